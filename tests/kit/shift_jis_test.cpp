@@ -12,6 +12,10 @@ struct DecodeCase {
     std::u32string expected;
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class DecodeShiftJisTest : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeShiftJisTest, DecodesByTheByteRule) {
@@ -45,6 +49,10 @@ struct PathCase {
     const char* path;
     std::string expected;
 };
+
+void PrintTo(const PathCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ShiftJisPathTest : public ::testing::TestWithParam<PathCase> {};
 
