@@ -15,8 +15,8 @@ namespace game_test {
 
 using scripted::Call;
 using scripted::FrameInput;
-using scripted::Run;
 using scripted::Script;
+using scripted::Transcript;
 
 // The game's texts as Shift-JIS (CP932) bytes. Formatted texts are given up
 // to their number.
@@ -85,7 +85,7 @@ class Player {
         frames_.push_back({.escapeHeld = true});
         return frames_;
     }
-    int size() const { return static_cast<int>(frames_.size()); }
+    std::vector<FrameInput> frames() const { return frames_; }
 
   private:
     std::vector<FrameInput> frames_;
@@ -104,8 +104,37 @@ inline FrameInput Free() {
     return {};
 }
 
+// A call as one readable line, texts with their bytes beyond ASCII escaped,
+// so that a sequence of calls compares and prints well.
+inline std::string Describe(const Call& call) {
+    std::string line = call.op + "(";
+    for (std::size_t i = 0; i < call.args.size(); ++i) {
+        if (i > 0) line += ',';
+        line += std::to_string(call.args[i]);
+    }
+    if (!call.text.empty()) {
+        line += call.args.empty() ? "\"" : ",\"";
+        for (unsigned char c : call.text) {
+            static const char kHex[] = "0123456789ABCDEF";
+            if (c >= 0x20 && c < 0x7F) {
+                line += static_cast<char>(c);
+            } else {
+                line += {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+            }
+        }
+        line += "\"";
+    }
+    return line + ")";
+}
+
+inline std::vector<std::string> Describe(const std::vector<Call>& calls) {
+    std::vector<std::string> lines;
+    for (const Call& call : calls) lines.push_back(Describe(call));
+    return lines;
+}
+
 // The frame's screen: the last opaque picture drawn at (0, 0) in it.
-inline int BackgroundOf(const Run& run, int frame) {
+inline int BackgroundOf(const Transcript& run, int frame) {
     int background = -1;
     for (const Call& call : run.InFrame(frame)) {
         if (call.op == "DrawImage" && call.args[0] == 0 && call.args[1] == 0 && call.args[3] == 0) {
@@ -116,7 +145,7 @@ inline int BackgroundOf(const Run& run, int frame) {
 }
 
 // The text drawn at (x, y) in the frame, or "" when there is none.
-inline std::string TextAt(const Run& run, int frame, int x, int y) {
+inline std::string TextAt(const Transcript& run, int frame, int x, int y) {
     std::string text;
     for (const Call& call : run.InFrame(frame)) {
         if (call.op == "DrawText" && call.args[0] == x && call.args[1] == y) text = call.text;
@@ -124,7 +153,7 @@ inline std::string TextAt(const Run& run, int frame, int x, int y) {
     return text;
 }
 
-inline std::vector<std::int64_t> SoundsIn(const Run& run, int frame) {
+inline std::vector<std::int64_t> SoundsIn(const Transcript& run, int frame) {
     std::vector<std::int64_t> sounds;
     for (const Call& call : run.InFrame(frame)) {
         if (call.op == "PlaySoundHandle") sounds.push_back(call.args[0]);

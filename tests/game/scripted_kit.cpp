@@ -17,7 +17,7 @@ constexpr long kMaxClockReadsPerFrame = 100'000;
 
 struct Stand {
     const Script* script = nullptr;
-    Run* run = nullptr;
+    Transcript* run = nullptr;
     int frame = -1;
     bool closed = false;
     std::uint32_t clock = 0;
@@ -42,21 +42,21 @@ FrameInput Input() {
 
 }  // namespace
 
-std::vector<Call> Run::Named(const std::string& op) const {
+std::vector<Call> Transcript::Named(const std::string& op) const {
     std::vector<Call> found;
     std::copy_if(calls.begin(), calls.end(), std::back_inserter(found),
                  [&](const Call& call) { return call.op == op; });
     return found;
 }
 
-std::vector<Call> Run::InFrame(int frame) const {
+std::vector<Call> Transcript::InFrame(int frame) const {
     std::vector<Call> found;
     std::copy_if(calls.begin(), calls.end(), std::back_inserter(found),
                  [&](const Call& call) { return call.frame == frame; });
     return found;
 }
 
-int Run::HandleOf(const std::string& path) const {
+int Transcript::HandleOf(const std::string& path) const {
     for (const Call& call : calls) {
         if ((call.op == "LoadImageFile" || call.op == "LoadSoundFile") && call.text == path) {
             return static_cast<int>(call.args.back());
@@ -65,14 +65,14 @@ int Run::HandleOf(const std::string& path) const {
     return -1;
 }
 
-int Run::FramesPresented() const {
+int Transcript::FramesPresented() const {
     const auto presents = Named("PresentBackScreen");
     return static_cast<int>(std::count_if(presents.begin(), presents.end(),
                                           [](const Call& call) { return call.frame >= 0; }));
 }
 
-Run Play(const Script& script) {
-    Run run;
+Transcript Play(const Script& script) {
+    Transcript run;
     stand = Stand{};
     stand.script = &script;
     stand.run = &run;

@@ -48,7 +48,7 @@ struct Call {
 constexpr int kFirstPicture = 100;
 constexpr int kFirstSound = 200;
 
-struct Run {
+struct Transcript {
     int exitStatus = 0;
     bool scriptRanOut = false;
     std::vector<Call> calls;
@@ -62,6 +62,6 @@ struct Run {
 };
 
 // Runs the game's RunGame against the script.
-Run Play(const Script& script);
+Transcript Play(const Script& script);
 
 }  // namespace scripted
