@@ -50,22 +50,29 @@ std::vector<std::int16_t> MakeSwingSound() {
     const int attack = kSampleRate * 6 / 1000;
     std::vector<double> wave(n);
     Noise noise;
-    // A state-variable band-pass whose centre climbs and falls like air
-    // rushing past the pendulum; Q stays low so the burst sounds breathy.
-    double low = 0, band = 0;
-    const double damping = 1.1;
+    // Two state-variable band-passes in a row, their centre climbing and
+    // falling like air rushing past the bob: narrow enough to sound like a
+    // rush of air rather than a hiss.
+    struct BandPass {
+        double low = 0, band = 0;
+        double Step(double in, double f, double damping) {
+            const double high = in - low - damping * band;
+            band += f * high;
+            low += f * band;
+            return band;
+        }
+    } first, second;
+    const double damping = 0.6;
     for (int i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / n;
-        const double centre = 700.0 + 2600.0 * std::sin(kPi * std::pow(t, 0.7));
+        const double centre = 500.0 + 1500.0 * std::sin(kPi * std::pow(t, 0.6));
         const double f = 2.0 * std::sin(kPi * centre / kSampleRate);
-        const double high = noise.Next() - low - damping * band;
-        band += f * high;
-        low += f * band;
+        const double out = second.Step(first.Step(noise.Next(), f, damping), f, damping);
         // Full loudness right after the attack, then a quick fall.
-        const double envelope = Ramp(i, attack) * std::exp(-4.5 * t);
-        wave[i] = band * envelope;
+        const double envelope = Ramp(i, attack) * std::exp(-4.0 * t);
+        wave[i] = out * envelope;
     }
-    return ToPcm(std::move(wave), 0.5, 0, kSampleRate * 20 / 1000);
+    return ToPcm(std::move(wave), 0.6, 0, kSampleRate * 20 / 1000);
 }
 
 std::vector<std::int16_t> MakeChimeSound() {
