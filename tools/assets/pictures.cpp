@@ -306,6 +306,12 @@ Canvas MakeResultBackground() {
     DrawWall(c, kBlueWall);
     DrawWindow(c, 500, 100, 610, 280);
     DrawClock(c, Clock{84, 226, 0.56}, false);
+    // Bunting along the picture rail: the play is over, and that is a party.
+    const Rgb flags[] = {pal::kRed, pal::kBrass, pal::kIvory};
+    for (int i = 0, x = 6; x < kScreenW; ++i, x += 36) {
+        c.Triangle(x, kRailY + 6, x + 28, kRailY + 6, x + 14, kRailY + 30, flags[i % 3]);
+        c.Line(x, kRailY + 6, x + 28, kRailY + 6, 2, pal::kWoodDark);
+    }
     // A banner for "finished" and a card for the total and the renewal note.
     c.Triangle(210, 118, 236, 118, 236, 136, pal::kRedDark);
     c.Triangle(210, 154, 236, 154, 236, 136, pal::kRedDark);
