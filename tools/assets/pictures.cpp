@@ -268,36 +268,24 @@ Canvas MakeTitleBackground() {
     DrawPlaque(c, 232, 194, 484, 238);
     DrawPlaque(c, 206, 346, 414, 386);
     // Between them, how to play: a mouse swung left and right.
-    const double mx = 310, my = 294;
-    for (double dir : {-1.0, 1.0}) {
+    const int mx = 310, my = 294;
+    for (int dir : {-1, 1}) {
+        c.Line(mx + dir * 30, my, mx + dir * 46, my, 14, pal::kRedDark);
         c.Triangle(mx + dir * 40, my - 18, mx + dir * 40, my + 18, mx + dir * 72, my,
                    pal::kRedDark);
-        c.Rect(static_cast<int>(std::min(mx + dir * 28, mx + dir * 42)), static_cast<int>(my - 7),
-               static_cast<int>(std::max(mx + dir * 28, mx + dir * 42)), static_cast<int>(my + 7),
-               pal::kRedDark);
+        c.Line(mx + dir * 32, my, mx + dir * 46, my, 8, pal::kRed);
         c.Triangle(mx + dir * 43, my - 13, mx + dir * 43, my + 13, mx + dir * 66, my, pal::kRed);
-        c.Rect(static_cast<int>(std::min(mx + dir * 30, mx + dir * 44)), static_cast<int>(my - 4),
-               static_cast<int>(std::max(mx + dir * 30, mx + dir * 44)), static_cast<int>(my + 4),
-               pal::kRed);
     }
     c.Line(mx, my - 28, mx + 6, my - 44, 3, pal::kInk);  // the cable
     c.Line(mx + 6, my - 44, mx + 24, my - 50, 3, pal::kInk);
-    c.Disc(mx, my - 10, 20, pal::kInk);
-    c.Disc(mx, my + 10, 20, pal::kInk);
-    c.Rect(static_cast<int>(mx - 20), static_cast<int>(my - 10), static_cast<int>(mx + 20),
-           static_cast<int>(my + 10), pal::kInk);
-    c.Disc(mx, my - 10, 17, pal::kIvory);
-    c.Disc(mx, my + 10, 17, pal::kIvory);
-    c.Rect(static_cast<int>(mx - 17), static_cast<int>(my - 10), static_cast<int>(mx + 17),
-           static_cast<int>(my + 10), pal::kIvory);
+    c.Line(mx, my - 10, mx, my + 10, 40, pal::kInk);  // the body, outlined
+    c.Line(mx, my - 10, mx, my + 10, 34, pal::kIvory);
     // The left button, pressed.
-    for (int y = static_cast<int>(my - 27); y < my - 4; ++y)
-        for (int x = static_cast<int>(mx - 17); x < mx - 1; ++x)
-            if (c.At(x, y) == pal::kIvory) c.Put(x, y, pal::kRed);
-    c.Rect(static_cast<int>(mx - 1), static_cast<int>(my - 28), static_cast<int>(mx + 1),
-           static_cast<int>(my - 4), pal::kInk);
-    c.Rect(static_cast<int>(mx - 17), static_cast<int>(my - 5), static_cast<int>(mx + 17),
-           static_cast<int>(my - 3), pal::kInk);
+    c.Clip(mx - 17, my - 27, mx - 1, my - 4);
+    c.Line(mx, my - 10, mx, my + 10, 34, pal::kRed);
+    c.ResetClip();
+    c.Rect(mx - 1, my - 28, mx + 1, my - 4, pal::kInk);
+    c.Rect(mx - 17, my - 5, mx + 17, my - 3, pal::kInk);
     return c;
 }
 
