@@ -58,15 +58,6 @@ std::vector<Call> Transcript::InFrame(int frame) const {
     return {begin, end};
 }
 
-int Transcript::HandleOf(const std::string& path) const {
-    for (const Call& call : calls) {
-        if ((call.op == "LoadImageFile" || call.op == "LoadSoundFile") && call.text == path) {
-            return static_cast<int>(call.args.back());
-        }
-    }
-    return -1;
-}
-
 int Transcript::FramesPresented() const {
     const auto presents = Named("PresentBackScreen");
     return static_cast<int>(std::count_if(presents.begin(), presents.end(),
