@@ -97,7 +97,7 @@ TTF_Font* OpenTextFace() {
         // The high bits of the index name an instance of a variable face.
         const char* path = reinterpret_cast<const char*>(file);
         if (TTF_Font* face = OpenUsableTextFace(path, index & 0xFFFF)) {
-            Log("text: drawing with %s (face %d)\n", path, index & 0xFFFF);
+            Log("text: drawing with %s (face %d)", path, index & 0xFFFF);
             foundFile = path;
             foundIndex = index & 0xFFFF;
             return face;

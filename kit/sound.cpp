@@ -45,12 +45,12 @@ namespace kit {
 
 void StartSound() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log("sound: no audio (%s); the game runs silent\n", SDL_GetError());
+        Log("sound: no audio (%s); the game runs silent", SDL_GetError());
         return;
     }
     // 512 frames at 44.1 kHz keep a swing's sound within 12 ms of the swing.
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) {
-        Log("sound: the audio device does not open (%s); the game runs silent\n", Mix_GetError());
+        Log("sound: the audio device does not open (%s); the game runs silent", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
@@ -76,23 +76,23 @@ int LoadSoundFile(const char* path, int bufferCount, int) {
     const std::string nativePath = kit::ShiftJisPathToNative(path);
     std::vector<std::uint8_t> bytes;
     if (!ReadWholeFile(nativePath, bytes)) {
-        kit::Log("sound: cannot read %s\n", nativePath.c_str());
+        kit::Log("sound: cannot read %s", nativePath.c_str());
         return -1;
     }
     if (!kit::IsDecodableWav(bytes)) {
-        kit::Log("sound: %s is not a WAV file the kit can trust and decode\n", nativePath.c_str());
+        kit::Log("sound: %s is not a WAV file the kit can trust and decode", nativePath.c_str());
         return -1;
     }
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), bytes.size()), 1);
     if (chunk == nullptr) {
-        kit::Log("sound: %s does not decode (%s)\n", nativePath.c_str(), Mix_GetError());
+        kit::Log("sound: %s does not decode (%s)", nativePath.c_str(), Mix_GetError());
         return -1;
     }
     // Fewer than one buffer would be no sound at all; take at least one.
     const int buffers = std::clamp(bufferCount, 1, kMaxBuffers);
     const int firstChannel = channelsInUse;
     if (Mix_AllocateChannels(firstChannel + buffers) < firstChannel + buffers) {
-        kit::Log("sound: no mixer channels for %s\n", nativePath.c_str());
+        kit::Log("sound: no mixer channels for %s", nativePath.c_str());
         Mix_AllocateChannels(firstChannel);
         Mix_FreeChunk(chunk);
         return -1;
