@@ -263,10 +263,11 @@ Canvas MakeTitleBackground() {
     c.Disc(px, py, 7, pal::kBrassDark);
     c.ShadedDisc(px, py, 5, pal::kBrassHigh, pal::kBrass, 3);
     // The clock on the right, where the play happens.
-    DrawClock(c, Clock{556, 226, 0.56}, false);
+    DrawClock(c, Clock{568, 236, 0.52}, false);
     // Cards for the best score (or the no-save notice) and the prompt.
-    DrawPlaque(c, 232, 194, 484, 238);
-    DrawPlaque(c, 206, 346, 414, 386);
+    // The kit's bold glyphs are 17 pixels apart: the notice is 13 of them.
+    DrawPlaque(c, 234, 194, 494, 238);
+    DrawPlaque(c, 204, 346, 424, 386);
     // Between them, how to play: a mouse swung left and right.
     const int mx = 310, my = 294;
     for (int dir : {-1, 1}) {
