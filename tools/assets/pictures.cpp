@@ -87,12 +87,8 @@ constexpr double kRodLength = 40, kBobRadius = 30;
 constexpr double kPendulumLength = kRodLength + 2 * kBobRadius - 3;  // rod top to bob bottom
 
 void DrawPendulum(Canvas& c, double cx, double top, double s) {
-    c.Rect(static_cast<int>(std::lround(cx - 3 * s)), static_cast<int>(top),
-           static_cast<int>(std::lround(cx + 3 * s)),
-           static_cast<int>(std::lround(top + kRodLength * s)), pal::kBrassDark);
-    c.Rect(static_cast<int>(std::lround(cx - 1 * s)), static_cast<int>(top),
-           static_cast<int>(std::lround(cx + 1 * s)),
-           static_cast<int>(std::lround(top + kRodLength * s)), pal::kBrassLight);
+    c.Line(cx, top, cx, top + kRodLength * s, 6 * s, pal::kBrassDark);
+    c.Line(cx, top, cx, top + kRodLength * s, 2 * s, pal::kBrassLight);
     const double by = top + (kPendulumLength - kBobRadius) * s;
     c.Disc(cx, by, kBobRadius * s, pal::kBrassDark);
     c.ShadedDisc(cx, by, (kBobRadius - 2) * s, pal::kBrassHigh, pal::kBrassDark, 7);
@@ -187,7 +183,7 @@ constexpr int kSpriteTop = 370, kSpriteLeftMin = 160, kSpriteLeftMax = 220;
 constexpr int kSpriteW = 80, kSpriteH = 100;
 constexpr Clock kPlayClock{(kSpriteLeftMin + kSpriteLeftMax + kSpriteW) / 2.0,
                            kSpriteTop + 2 - kGlassTop, 1.0};
-static_assert(kSpriteLeftMin + kSpriteW / 2 - kBobRadius > kPlayClock.cx - kGlassHalfW + 10);
+static_assert(kSpriteLeftMin + kSpriteW / 2.0 - kBobRadius > kPlayClock.cx - kGlassHalfW + 10);
 static_assert(kSpriteTop + kPendulumLength <= kPlayClock.top + kGlassBottom);
 static_assert(kPendulumLength <= kSpriteH);
 
