@@ -14,3 +14,4 @@ ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" -LE e2e
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$root/build" -j"$jobs"
 ctest --test-dir "$root/build" --output-on-failure -L e2e
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$root/build/bench/kit_bench" --benchmark_min_time=0.01
