@@ -1,3 +1,5 @@
+#include <SDL_syswm.h>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -8,8 +10,9 @@
 #include "viewport.h"
 
 // The game draws into 640x480 RGB565 buffers held in memory; a present
-// uploads one to a streaming texture of the same format and draws it over
-// the whole window, letterboxed, nearest-neighbour, on the vertical blank.
+// uploads one to a streaming texture in the window's own pixel format and
+// draws it over the whole window, letterboxed, nearest-neighbour, on the
+// vertical blank where the renderer has one.
 //
 // There are two buffers. The front one is the picture on the screen; the back
 // one is where a frame is drawn, and a present exchanges the two (so the back
@@ -29,24 +32,102 @@ std::vector<std::uint16_t> frontBuffer(kit::kPixelCount, 0);
 int drawTarget = FRONT_SCREEN;
 bool frontDrawn = false;
 
+Uint32 textureFormat = SDL_PIXELFORMAT_RGB565;
+
+// Mesa draws OpenGL in software (llvmpipe) on an X server that offers it no
+// direct rendering, such as Xvfb or a virtual machine's: a hundred megabytes
+// and a dozen threads to stretch one small picture, which SDL's software
+// renderer does with a fraction of both. DRI2 and DRI3 are Mesa's hardware
+// paths, NV-GLX NVIDIA's. Other video drivers are left to SDL's choice.
+bool GpuRendererWorthIt() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
+        int opcode = 0;
+        int firstEvent = 0;
+        int firstError = 0;
+        if (XQueryExtension(info.info.x11.display, extension, &opcode, &firstEvent, &firstError))
+            return true;
+    }
+    return false;
+}
+
+SDL_Renderer* MakeRenderer() {
+    if (GpuRendererWorthIt()) {
+        if (SDL_Renderer* gpu = SDL_CreateRenderer(
+                window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC))
+            return gpu;
+        kit::Log("Screen: no accelerated renderer (%s); drawing in software", SDL_GetError());
+    }
+    // Straight onto the window's own pixels: unless told not to, SDL backs
+    // them with an OpenGL texture and brings the software OpenGL back in.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// A texture in the window's format lets the software renderer stretch it
+// with a plain copy per pixel; in any other format SDL converts every pixel
+// of the window on every present, several times slower.
 bool MakeTexture() {
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+    const Uint32 windowFormat = SDL_GetWindowPixelFormat(window);
+    const bool direct =
+        windowFormat == SDL_PIXELFORMAT_RGB888 || windowFormat == SDL_PIXELFORMAT_ARGB8888;
+    textureFormat = direct ? windowFormat : Uint32{SDL_PIXELFORMAT_RGB565};
+    texture = SDL_CreateTexture(renderer, textureFormat, SDL_TEXTUREACCESS_STREAMING,
                                 kit::kScreenWidth, kit::kScreenHeight);
     if (texture == nullptr) return false;
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     return true;
+}
+
+// Each channel's top bits repeated into its low bits, so white stays white.
+constexpr std::uint32_t ToXrgb8888(std::uint16_t pixel) {
+    const std::uint32_t red = pixel >> 11;
+    const std::uint32_t green = (pixel >> 5) & 0x3F;
+    const std::uint32_t blue = pixel & 0x1F;
+    return 0xFF000000u | ((red << 3 | red >> 2) << 16) | ((green << 2 | green >> 4) << 8) |
+           (blue << 3 | blue >> 2);
+}
+
+void UploadFront() {
+    if (textureFormat == SDL_PIXELFORMAT_RGB565) {
+        SDL_UpdateTexture(texture, nullptr, frontBuffer.data(), kit::kScreenWidth * 2);
+        return;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+    for (int y = 0; y < kit::kScreenHeight; ++y) {
+        const std::uint16_t* from = frontBuffer.data() + y * kit::kScreenWidth;
+        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+        std::transform(from, from + kit::kScreenWidth, to, ToXrgb8888);
+    }
+    SDL_UnlockTexture(texture);
 }
 
 void ShowFront() {
     if (renderer == nullptr || texture == nullptr || hidden) return;
-    SDL_UpdateTexture(texture, nullptr, frontBuffer.data(), kit::kScreenWidth * 2);
+    UploadFront();
     int outputW = 0;
     int outputH = 0;
     SDL_GetRendererOutputSize(renderer, &outputW, &outputH);
     const kit::Viewport view = kit::FitPicture(outputW, outputH);
     const SDL_Rect target{view.x, view.y, view.w, view.h};
+    // Black bars and the picture between them write every pixel of the
+    // window once; clearing it all first would write the picture's twice,
+    // which in software is a quarter of the present.
+    const SDL_Rect bars[] = {
+        {0, 0, view.x, outputH},                                       // left
+        {view.x + view.w, 0, outputW - view.x - view.w, outputH},      // right
+        {view.x, 0, view.w, view.y},                                   // top
+        {view.x, view.y + view.h, view.w, outputH - view.y - view.h},  // bottom
+    };
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer, &bar);
+    }
     SDL_RenderCopy(renderer, texture, nullptr, &target);
     SDL_RenderPresent(renderer);
 }
@@ -76,11 +157,7 @@ bool OpenScreen(const std::string& titleUtf8) {
         Log("Screen: no window: %s", SDL_GetError());
         return false;
     }
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (renderer == nullptr) {
-        Log("Screen: no accelerated renderer (%s); drawing in software", SDL_GetError());
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
+    renderer = MakeRenderer();
     if (renderer == nullptr || !MakeTexture()) {
         Log("Screen: no renderer or texture: %s", SDL_GetError());
         CloseScreen();
