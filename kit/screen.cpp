@@ -1,4 +1,5 @@
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 
 #include <algorithm>
 #include <utility>
@@ -34,23 +35,53 @@ bool frontDrawn = false;
 
 Uint32 textureFormat = SDL_PIXELFORMAT_RGB565;
 
+// The window's X server connection, or nullptr under any other video driver.
+Display* X11Display() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return nullptr;
+    return info.info.x11.display;
+}
+
 // Mesa draws OpenGL in software (llvmpipe) on an X server that offers it no
 // direct rendering, such as Xvfb or a virtual machine's: a hundred megabytes
 // and a dozen threads to stretch one small picture, which SDL's software
 // renderer does with a fraction of both. DRI2 and DRI3 are Mesa's hardware
 // paths, NV-GLX NVIDIA's. Other video drivers are left to SDL's choice.
 bool GpuRendererWorthIt() {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    Display* display = X11Display();
+    if (display == nullptr) return true;
     for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
         int opcode = 0;
         int firstEvent = 0;
         int firstError = 0;
-        if (XQueryExtension(info.info.x11.display, extension, &opcode, &firstEvent, &firstError))
-            return true;
+        if (XQueryExtension(display, extension, &opcode, &firstEvent, &firstError)) return true;
     }
     return false;
+}
+
+// SDL waits up to 100 ms for a window manager to grant a full-screen request,
+// on the way in and again on the way out. On an X server without one (a
+// kiosk, Xvfb) nobody ever answers, and a window placed over the display's
+// bounds covers the screen anyway. Window managers announce themselves
+// through _NET_SUPPORTING_WM_CHECK on the root window.
+bool BareXServer() {
+    Display* display = X11Display();
+    if (display == nullptr) return false;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return true;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const bool announced =
+        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                           &type, &format, &count, &after, &data) == Success &&
+        type == XA_WINDOW && count == 1;
+    if (data != nullptr) XFree(data);
+    return !announced;
 }
 
 SDL_Renderer* MakeRenderer() {
@@ -152,11 +183,13 @@ bool OpenScreen(const std::string& titleUtf8) {
     SDL_Rect bounds{0, 0, kScreenWidth, kScreenHeight};
     SDL_GetDisplayBounds(0, &bounds);
     window = SDL_CreateWindow(titleUtf8.c_str(), bounds.x, bounds.y, bounds.w, bounds.h,
-                              SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
+                              SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
     if (window == nullptr) {
         Log("Screen: no window: %s", SDL_GetError());
         return false;
     }
+    if (!BareXServer()) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_ShowWindow(window);
     renderer = MakeRenderer();
     if (renderer == nullptr || !MakeTexture()) {
         Log("Screen: no renderer or texture: %s", SDL_GetError());
