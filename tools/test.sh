@@ -13,4 +13,5 @@ ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" -LE e2e
 
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$root/build" -j"$jobs"
-ctest --test-dir "$root/build" --output-on-failure -L e2e
+# Each end-to-end test has an X server of its own; a game spins a core.
+ctest --test-dir "$root/build" --output-on-failure -L e2e -j"$(( (jobs + 1) / 2 ))"
