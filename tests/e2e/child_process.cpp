@@ -115,6 +115,14 @@ void ChildProcess::Kill() {
     }
 }
 
+void ChildProcess::Stop(Clock::duration grace) {
+    if (pid_ > 0 && !reaped_) {
+        kill(-pid_, SIGTERM);
+        WaitForExit(grace);
+    }
+    Kill();
+}
+
 long ChildProcess::PeakResidentKiB() const {
     std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
     std::string line;

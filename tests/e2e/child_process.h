@@ -41,6 +41,9 @@ class ChildProcess {
     std::optional<int> WaitForExit(Clock::duration timeout);
     // SIGKILL to the whole group, then reaps the child.
     void Kill();
+    // SIGTERM first, so a server can remove its lock and socket files; SIGKILL
+    // when it takes longer than the grace period.
+    void Stop(Clock::duration grace);
     // Whether the program was ended by a signal (known once reaped).
     bool killedBySignal() const { return signaled_; }
     // The high-water mark of its resident memory, from /proc; -1 when gone.

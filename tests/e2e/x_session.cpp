@@ -76,7 +76,7 @@ XSession::XSession(int width, int height) : width_(width), height_(height) {
 
 XSession::~XSession() {
     if (display_ != nullptr) XCloseDisplay(display_);
-    server_.reset();  // kills the server's process group
+    if (server_) server_->Stop(2s);
 }
 
 void XSession::MovePointer(int x, int y) {
