@@ -1,4 +1,6 @@
 #include "game.h"
 
 // The program takes no command line.
-int main(int, char**) { return RunGame(); }
+int main(int, char**) {
+    return RunGame();
+}
