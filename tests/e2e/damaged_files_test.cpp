@@ -52,6 +52,8 @@ TEST_P(DamagedFiles, GameStillStartsPlaysAndEnds) {
     EXPECT_EQ(game.DiscRadius(), 4);
     EXPECT_TRUE(WaitUntil(1s, [&] { return ReadBytes(dir.saveFile()) == ScoreBytes(4); }));
     const long peakKiB = game.process().PeakResidentKiB();
+    RecordProperty("peak_kib", std::to_string(peakKiB));
+    RecordProperty("intact_peak_kib", std::to_string(intactKiB));
     EXPECT_GT(peakKiB, 0);
     // A lying header would cost hundreds of megabytes once decoded.
     EXPECT_LT(peakKiB, intactKiB + 32 * 1024) << "intact: " << intactKiB << " KiB";

@@ -54,6 +54,7 @@ TEST(TimedPlay, ScriptedSwingsAreScoredShownStoredAndReadBack) {
 
     ASSERT_TRUE(game.WaitForScreen(GameScreen::kResult, 15s));
     const double seconds = std::chrono::duration<double>(Clock::now() - pressed).count();
+    RecordProperty("play_seconds", std::to_string(seconds));
     // 599 frame starts, each at least 17 ms after the one before, lie between
     // the frame that takes the click and the one that shows the result.
     EXPECT_GE(seconds, 599 * 0.017 - 0.010);
@@ -85,13 +86,13 @@ TEST(ScaledScreen, SameMovesScoreTheSameAndCloseRequestEnds) {
     XSession x(1280, 1024);
     GameDir dir(0);
     Game game(x, dir);
-    const auto window = game.WaitForWindow(10s);
-    ASSERT_TRUE(window.has_value());
+    ASSERT_TRUE(game.WaitForTitle());
+    const auto window = game.Window();
+    ASSERT_TRUE(window.has_value()) << "no window titled \"s\"";
     EXPECT_EQ(window->x, 0);
     EXPECT_EQ(window->y, 0);
     EXPECT_EQ(window->width, 1280);
     EXPECT_EQ(window->height, 1024);
-    ASSERT_TRUE(game.WaitForTitle());
 
     // 2x fills 1280x960: bars of 32 rows above and below, none at the sides.
     const Snapshot screen = x.Grab(0, 0, 1280, 1024);
@@ -122,6 +123,7 @@ TEST(ScaledScreen, SameMovesScoreTheSameAndCloseRequestEnds) {
     EXPECT_TRUE(
         WaitUntil(1s, [&] { return ReadBytes(dir.saveFile()) == ScoreBytes(kSwingScriptPoints); }));
 
+    ASSERT_EQ(game.Window()->id, window->id);
     x.RequestClose(window->id);
     EXPECT_EQ(game.process().WaitForExit(5s), 0);
 }

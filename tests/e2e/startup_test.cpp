@@ -71,16 +71,15 @@ TEST_P(NoScoreFile, NoticeWaitsForAPress) {
     GameDir dir(std::nullopt);
     Game game(x, dir);
 
-    const auto window = game.WaitForWindow(10s);
+    ASSERT_TRUE(WaitUntil(10s, [&] { return NoticeShown(game); }))
+        << "the notice is not readable at (250, 208)";
+    const auto window = game.Window();
     ASSERT_TRUE(window.has_value()) << "no window titled \"s\"";
     EXPECT_EQ(window->className, "s");
     EXPECT_EQ(window->x, 0);
     EXPECT_EQ(window->y, 0);
     EXPECT_EQ(window->width, 640);
     EXPECT_EQ(window->height, 480);
-
-    ASSERT_TRUE(WaitUntil(5s, [&] { return NoticeShown(game); }))
-        << "the notice is not readable at (250, 208)";
     std::this_thread::sleep_for(300ms);
     EXPECT_TRUE(NoticeShown(game)) << "the notice must stay until a press";
     EXPECT_TRUE(game.process().running());

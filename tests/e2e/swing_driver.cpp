@@ -97,15 +97,13 @@ View Game::Grab(int x, int y, int width, int height) {
                 g);
 }
 
-std::optional<WindowInfo> Game::WaitForWindow(Clock::duration timeout) {
-    std::optional<WindowInfo> window;
-    WaitUntil(timeout, [&] {
-        for (const auto& w : x_.WindowsTitled("s")) {
-            if (w.viewable) window = w;
-        }
-        return window.has_value() || !process_->running();
-    });
-    return window;
+std::optional<WindowInfo> Game::Window() {
+    std::vector<WindowInfo> showing;
+    for (const auto& w : x_.WindowsTitled("s")) {
+        if (w.viewable) showing.push_back(w);
+    }
+    if (showing.size() != 1) return std::nullopt;
+    return showing.front();
 }
 
 bool Game::WaitForFrames(Clock::duration timeout) {

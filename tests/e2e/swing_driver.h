@@ -67,7 +67,9 @@ class Game {
     const Geometry& geometry() const { return geometry_; }
 
     View Grab(int x, int y, int width, int height);
-    std::optional<WindowInfo> WaitForWindow(Clock::duration timeout);
+    // The one window titled "s" that is showing, once the game shows a
+    // screen (SDL may replace the window it first made while it starts).
+    std::optional<WindowInfo> Window();
     // The last thing the game does before its first frame is to put the
     // cursor at (170, 0) of the picture: seeing it there means it is running.
     bool WaitForFrames(Clock::duration timeout);

@@ -68,6 +68,14 @@ XSession::XSession(int width, int height) : width_(width), height_(height) {
     close(fds[0]);
     display_ = XOpenDisplay(displayName_.c_str());
     if (display_ == nullptr) throw std::runtime_error("cannot connect to " + displayName_);
+    // Xlib's own handler ends the process on any error; a test should fail
+    // by its checks instead, with the server's complaint on record.
+    XSetErrorHandler([](Display* display, XErrorEvent* error) {
+        char text[128];
+        XGetErrorText(display, error->error_code, text, sizeof text);
+        std::fprintf(stderr, "X error: %s (request %d)\n", text, error->request_code);
+        return 0;
+    });
     int event, error, major, minor;
     if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) {
         throw std::runtime_error("the X server lacks XTEST");
