@@ -2,6 +2,7 @@
 // the length of a play, the result screen, the score file, and the way back.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <thread>
 
 #include "swing_driver.h"
@@ -72,6 +73,12 @@ TEST(TimedPlay, ScriptedSwingsAreScoredShownStoredAndReadBack) {
     EXPECT_NE(bestAfter, bestBefore) << "the title shows the new best score";
     EXPECT_EQ(game.PressEscapeToQuit(), 0);
     EXPECT_EQ(ReadBytes(dir.saveFile()), ScoreBytes(kSwingScriptPoints));
+    // The log is off and the score file is the one thing the game writes.
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        left.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, (std::set<std::string>{"run", "save.save", "素材"}));
 
     Game next(x, dir);
     ASSERT_TRUE(next.WaitForTitle()) << "a stored score means no notice and no wait";
