@@ -107,11 +107,14 @@ std::optional<WindowInfo> Game::Window() {
 }
 
 bool Game::WaitForFrames(Clock::duration timeout) {
-    const bool placed = WaitUntil(timeout, [&] {
+    bool placed = false;
+    WaitUntil(timeout, [&] {
+        if (!process_->running()) return true;  // it will never get there
         const auto [x, y] = x_.PointerPosition();
         const Geometry& g = geometry_;
-        return (x - g.offsetX) / g.scale == 170 && y - g.offsetY >= 0 &&
-               (y - g.offsetY) / g.scale == 0;
+        placed = (x - g.offsetX) / g.scale == 170 && y - g.offsetY >= 0 &&
+                 (y - g.offsetY) / g.scale == 0;
+        return placed;
     });
     // A few frames more: SDL drops a click that it handles within 10 ms of
     // the window's focus event, and the first frame is where that is handled.
