@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <memory>
+#include <string>
 
 #include "internal.h"
 
@@ -33,6 +34,12 @@ bool ServesTheGame(TTF_Font* face) {
            Advance(face, U'ア') == full && full > half;
 }
 
+// The face found at the first start. Fonts are not installed while the game
+// runs, and a search costs more than the rest of the start, so later starts
+// only open it again.
+std::string foundFile;
+long foundIndex = 0;
+
 struct FcDeleter {
     void operator()(FcConfig* config) const { FcConfigDestroy(config); }
     void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
@@ -56,6 +63,10 @@ TTF_Font* OpenUsableTextFace(const char* file, long index) {
 }
 
 TTF_Font* OpenTextFace() {
+    if (!foundFile.empty()) {
+        if (TTF_Font* face = OpenUsableTextFace(foundFile.c_str(), foundIndex)) return face;
+        foundFile.clear();
+    }
     // A configuration of our own, destroyed below, rather than fontconfig's
     // process-wide one that would outlive the kit.
     std::unique_ptr<FcConfig, FcDeleter> config(FcInitLoadConfigAndFonts());
@@ -86,7 +97,9 @@ TTF_Font* OpenTextFace() {
         // The high bits of the index name an instance of a variable face.
         const char* path = reinterpret_cast<const char*>(file);
         if (TTF_Font* face = OpenUsableTextFace(path, index & 0xFFFF)) {
-            Log("text: drawing with %s (face %d)\n", path, index & 0xFFFF);
+            Log("text: drawing with %s (face %d)", path, index & 0xFFFF);
+            foundFile = path;
+            foundIndex = index & 0xFFFF;
             return face;
         }
     }

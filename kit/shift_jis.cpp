@@ -29,7 +29,7 @@ class Cp932Table {
         iconv_t converter = iconv_open("UTF-32LE", "CP932");
         if (converter == reinterpret_cast<iconv_t>(-1)) {
             // Without the converter, ASCII is all that can be read.
-            kit::Log("Shift-JIS: no CP932 converter; only ASCII texts will read\n");
+            kit::Log("Shift-JIS: no CP932 converter; only ASCII texts will read");
             for (int byte = 0; byte < 0x80; ++byte) single_[byte] = static_cast<char32_t>(byte);
             return;
         }

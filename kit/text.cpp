@@ -97,14 +97,14 @@ namespace kit {
 
 void StartText() {
     if (TTF_Init() != 0) {
-        Log("text: SDL_ttf does not start (%s); texts will not be drawn\n", TTF_GetError());
+        Log("text: SDL_ttf does not start (%s); texts will not be drawn", TTF_GetError());
         return;
     }
     ttfStarted = true;
     face = OpenTextFace();
     if (face == nullptr) {
         Log("text: no Japanese fixed-pitch face with a 16-pixel cell (fonts-ipafont-gothic has "
-            "one); texts will not be drawn\n");
+            "one); texts will not be drawn");
     }
 }
 
