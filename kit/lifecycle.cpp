@@ -141,6 +141,15 @@ int InitLibrary() {
         return RefuseStart();
     }
 
+    // Unless told otherwise, only drivers that put a picture in front of the
+    // player will do: SDL's last resort draws off screen, where a game would
+    // run unseen. Wayland is left out where it cannot be reached, as its
+    // library then prints a complaint on the terminal.
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("XDG_RUNTIME_DIR") != nullptr
+                                              ? "x11,wayland,kmsdrm"
+                                              : "x11,kmsdrm");
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     {

@@ -24,10 +24,14 @@ struct Picture {
     int width = 0;
     int height = 0;
     std::vector<std::uint16_t> pixels;
-    // The picture's pixels not in its transparent colour, found once at load
-    // so that a transparent draw is a few copies per row, not a test per pixel.
+    std::uint16_t key = 0;  // the transparent colour at the load
+    // Found once at load so that a transparent draw tests no pixel where it
+    // need not: a row of few opaque runs is copied run by run; a row broken
+    // into many (dithering, noise) is compared lane by lane instead, which
+    // costs the same whatever the pattern.
     std::vector<Span> opaque;
     std::vector<std::uint32_t> rowStart;  // height + 1 indices into `opaque`
+    std::vector<bool> compareRow;         // rows drawn by comparing, with no runs kept
 };
 
 // No file a BMP of the accepted size needs is larger than this.
@@ -65,23 +69,56 @@ const char* ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& by
     return error;
 }
 
-void FindOpaqueSpans(Picture& picture, std::uint16_t key) {
+// Beyond this many runs in a row, comparing every pixel is the cheaper draw.
+int MaxRunsPerRow(int width) {
+    return 4 + width / 64;
+}
+
+void FindOpaqueSpans(Picture& picture) {
     picture.rowStart.reserve(static_cast<std::size_t>(picture.height) + 1);
+    picture.compareRow.assign(static_cast<std::size_t>(picture.height), false);
     for (int y = 0; y < picture.height; ++y) {
-        picture.rowStart.push_back(static_cast<std::uint32_t>(picture.opaque.size()));
+        const std::size_t first = picture.opaque.size();
+        picture.rowStart.push_back(static_cast<std::uint32_t>(first));
         const std::uint16_t* row = &picture.pixels[static_cast<std::size_t>(y) * picture.width];
         int x = 0;
         while (x < picture.width) {
-            while (x < picture.width && row[x] == key) ++x;
+            while (x < picture.width && row[x] == picture.key) ++x;
             const int start = x;
-            while (x < picture.width && row[x] != key) ++x;
+            while (x < picture.width && row[x] != picture.key) ++x;
             if (x > start) {
                 picture.opaque.push_back(
                     {static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(x - start)});
             }
         }
+        if (picture.opaque.size() - first >
+            static_cast<std::size_t>(MaxRunsPerRow(picture.width))) {
+            picture.opaque.resize(first);
+            picture.compareRow[static_cast<std::size_t>(y)] = true;
+        }
     }
     picture.rowStart.push_back(static_cast<std::uint32_t>(picture.opaque.size()));
+}
+
+// Copies the pixels that are not the key, eight lanes at a time on machines
+// with vector units (the compiler lowers the lanes to what the target has).
+void CopyUnkeyed(std::uint16_t* dst, const std::uint16_t* src, std::size_t count,
+                 std::uint16_t key) {
+    using Lanes = std::int16_t __attribute__((vector_size(16)));
+    constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(std::int16_t);
+    const Lanes keys = Lanes{} + static_cast<std::int16_t>(key);
+    std::size_t i = 0;
+    for (; i + kLanes <= count; i += kLanes) {
+        Lanes from, to;
+        std::memcpy(&from, src + i, sizeof from);
+        std::memcpy(&to, dst + i, sizeof to);
+        const Lanes keyed = from == keys;
+        to = (to & keyed) | (from & ~keyed);
+        std::memcpy(dst + i, &to, sizeof to);
+    }
+    for (; i < count; ++i) {
+        if (src[i] != key) dst[i] = src[i];
+    }
 }
 
 const Picture* FindPicture(int handle) {
@@ -127,7 +164,8 @@ int LoadImageFile(const char* path, int /*holdMode*/) {
     picture.width = decoded.width;
     picture.height = decoded.height;
     picture.pixels = std::move(decoded.pixels);
-    FindOpaqueSpans(picture, transparentKey);
+    picture.key = transparentKey;
+    FindOpaqueSpans(picture);
     pictures.push_back(std::move(picture));
     return static_cast<int>(pictures.size() - 1);
 }
@@ -159,6 +197,11 @@ int DrawImage(int x, int y, int handle, int transparent) {
         if (transparent == 0) {
             std::memcpy(dst + (shift + srcLeft), src + srcLeft,
                         static_cast<std::size_t>(srcRight - srcLeft) * sizeof(std::uint16_t));
+            continue;
+        }
+        if (picture->compareRow[static_cast<std::size_t>(srcRow)]) {
+            CopyUnkeyed(dst + (shift + srcLeft), src + srcLeft,
+                        static_cast<std::size_t>(srcRight - srcLeft), picture->key);
             continue;
         }
         const Span* span = picture->opaque.data() + picture->rowStart[srcRow];

@@ -154,20 +154,22 @@ TEST_F(GeneratedAssets, TextsStandOnLightQuietGround) {
     for (std::size_t i = 0; i < play.pixels.size(); ++i)
         if (!IsWhite(overlay.pixels[i])) play.pixels[i] = overlay.pixels[i];
 
+    // The kit's bold 16-pixel glyphs advance 17 pixels, or 9 for ASCII.
+    constexpr int kWide = 17, kNarrow = 9;
     struct Area {
         const char* what;
         const Picture& picture;
         int x, y, width;  // texts are 16 pixels high
     };
     const Area areas[] = {
-        {"title: best score and the no-save notice", title, 250, 208, 208},
-        {"title: click to start", title, 220, 358, 176},
-        {"play: points and time left", play, 0, 0, 200},
-        {"play: time left", play, 0, 20, 200},
-        {"result: finished", result, 250, 128, 72},
-        {"result: total", result, 250, 208, 160},
-        {"result: renewal note", result, 250, 228, 136},
-        {"result: beside the disc", result, 320, 335, 128},
+        {"title: best score and the no-save notice", title, 250, 208, 13 * kWide},
+        {"title: click to start", title, 220, 358, 11 * kWide},
+        {"play: points", play, 0, 0, 4 * kWide + 6 * kNarrow},
+        {"play: time left", play, 0, 20, 4 * kWide + 3 * kNarrow},
+        {"result: finished", result, 250, 128, 2 * kWide + 5 * kNarrow},
+        {"result: total", result, 250, 208, 7 * kWide + 4 * kNarrow},
+        {"result: renewal note", result, 250, 228, 7 * kWide + 3 * kNarrow},
+        {"result: beside the disc", result, 320, 335, 8 * kWide},
     };
     for (const Area& a : areas) {
         SCOPED_TRACE(a.what);

@@ -47,7 +47,8 @@ std::vector<int> SwingsFor(int points) {
 std::string Timeline(const Transcript& run) {
     const std::map<int, char> letters = {{kTitle, 'T'}, {kPlay, 'P'}, {kResult, 'R'}};
     std::string timeline;
-    for (int frame = 0; frame < run.FramesPresented(); ++frame) {
+    const int frames = run.FramesPresented();
+    for (int frame = 0; frame < frames; ++frame) {
         auto letter = letters.find(BackgroundOf(run, frame));
         timeline += letter == letters.end() ? '?' : letter->second;
     }
@@ -79,7 +80,8 @@ TEST_F(ScreensTest, APlayRunsSixHundredFramesAndCountsDownTenSeconds) {
     for (int seconds = 9; seconds >= 1; --seconds) expected.push_back({TimeText(seconds), 60});
     EXPECT_EQ(shown, expected);
 
-    for (int frame = 0; frame < run.FramesPresented(); ++frame) {
+    const int frames = run.FramesPresented();
+    for (int frame = 0; frame < frames; ++frame) {
         SCOPED_TRACE(frame);
         const bool startOrEnd = frame == 0 || frame == kPlayFrames - 1;
         EXPECT_EQ(SoundsIn(run, frame),

@@ -49,20 +49,13 @@ std::vector<Call> Transcript::Named(const std::string& op) const {
     return found;
 }
 
+// Calls are recorded in frame order, so a frame's calls are one run of them.
 std::vector<Call> Transcript::InFrame(int frame) const {
-    std::vector<Call> found;
-    std::copy_if(calls.begin(), calls.end(), std::back_inserter(found),
-                 [&](const Call& call) { return call.frame == frame; });
-    return found;
-}
-
-int Transcript::HandleOf(const std::string& path) const {
-    for (const Call& call : calls) {
-        if ((call.op == "LoadImageFile" || call.op == "LoadSoundFile") && call.text == path) {
-            return static_cast<int>(call.args.back());
-        }
-    }
-    return -1;
+    const auto begin = std::partition_point(calls.begin(), calls.end(),
+                                            [&](const Call& call) { return call.frame < frame; });
+    const auto end = std::partition_point(begin, calls.end(),
+                                          [&](const Call& call) { return call.frame <= frame; });
+    return {begin, end};
 }
 
 int Transcript::FramesPresented() const {

@@ -55,8 +55,6 @@ struct Transcript {
 
     std::vector<Call> Named(const std::string& op) const;
     std::vector<Call> InFrame(int frame) const;
-    // The handle the game got for this path, or -1.
-    int HandleOf(const std::string& path) const;
     // How many frames reached their present.
     int FramesPresented() const;
 };

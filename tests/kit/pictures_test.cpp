@@ -92,6 +92,7 @@ TEST_F(PicturesTest, StartingAgainMakesBlackTheKeyAndForgetsHandles) {
     ASSERT_EQ(before, 0);
     EndLibrary();
     ASSERT_EQ(InitLibrary(), 0);
+    SetDrawTarget(BACK_SCREEN);  // a fresh start draws to the front screen
     FillBackground();
     EXPECT_EQ(DrawImage(0, 0, before, 0), -1);
     EXPECT_TRUE(Untouched());

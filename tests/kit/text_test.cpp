@@ -168,7 +168,7 @@ TEST_F(TextTest, StartsAfreshAfterARestart) {
     const Points before = InkOf(0, 0, kThisMuch);
     EndLibrary();
     ASSERT_EQ(InitLibrary(), 0);
-    SetDrawTarget(BACK_SCREEN);
+    SetDrawTarget(BACK_SCREEN);  // a fresh start draws to the front screen
     EXPECT_EQ(kit_testing::CachedGlyphCount(), 0u);
     EXPECT_EQ(InkOf(0, 0, kThisMuch), before);
 }

@@ -87,12 +87,8 @@ constexpr double kRodLength = 40, kBobRadius = 30;
 constexpr double kPendulumLength = kRodLength + 2 * kBobRadius - 3;  // rod top to bob bottom
 
 void DrawPendulum(Canvas& c, double cx, double top, double s) {
-    c.Rect(static_cast<int>(std::lround(cx - 3 * s)), static_cast<int>(top),
-           static_cast<int>(std::lround(cx + 3 * s)),
-           static_cast<int>(std::lround(top + kRodLength * s)), pal::kBrassDark);
-    c.Rect(static_cast<int>(std::lround(cx - 1 * s)), static_cast<int>(top),
-           static_cast<int>(std::lround(cx + 1 * s)),
-           static_cast<int>(std::lround(top + kRodLength * s)), pal::kBrassLight);
+    c.Line(cx, top, cx, top + kRodLength * s, 6 * s, pal::kBrassDark);
+    c.Line(cx, top, cx, top + kRodLength * s, 2 * s, pal::kBrassLight);
     const double by = top + (kPendulumLength - kBobRadius) * s;
     c.Disc(cx, by, kBobRadius * s, pal::kBrassDark);
     c.ShadedDisc(cx, by, (kBobRadius - 2) * s, pal::kBrassHigh, pal::kBrassDark, 7);
@@ -187,7 +183,7 @@ constexpr int kSpriteTop = 370, kSpriteLeftMin = 160, kSpriteLeftMax = 220;
 constexpr int kSpriteW = 80, kSpriteH = 100;
 constexpr Clock kPlayClock{(kSpriteLeftMin + kSpriteLeftMax + kSpriteW) / 2.0,
                            kSpriteTop + 2 - kGlassTop, 1.0};
-static_assert(kSpriteLeftMin + kSpriteW / 2 - kBobRadius > kPlayClock.cx - kGlassHalfW + 10);
+static_assert(kSpriteLeftMin + kSpriteW / 2.0 - kBobRadius > kPlayClock.cx - kGlassHalfW + 10);
 static_assert(kSpriteTop + kPendulumLength <= kPlayClock.top + kGlassBottom);
 static_assert(kPendulumLength <= kSpriteH);
 
@@ -263,10 +259,11 @@ Canvas MakeTitleBackground() {
     c.Disc(px, py, 7, pal::kBrassDark);
     c.ShadedDisc(px, py, 5, pal::kBrassHigh, pal::kBrass, 3);
     // The clock on the right, where the play happens.
-    DrawClock(c, Clock{556, 226, 0.56}, false);
+    DrawClock(c, Clock{568, 236, 0.52}, false);
     // Cards for the best score (or the no-save notice) and the prompt.
-    DrawPlaque(c, 232, 194, 484, 238);
-    DrawPlaque(c, 206, 346, 414, 386);
+    // The kit's bold glyphs are 17 pixels apart: the notice is 13 of them.
+    DrawPlaque(c, 234, 194, 494, 238);
+    DrawPlaque(c, 204, 346, 424, 386);
     // Between them, how to play: a mouse swung left and right.
     const int mx = 310, my = 294;
     for (int dir : {-1, 1}) {
