@@ -78,11 +78,11 @@ TEST_F(InputTest, SetMousePositionClampsToTheScreenWithBothEnds) {
         int x, y, readX, readY, windowX;
     };
     const Case cases[] = {
-        {-5, -7, 0, 0, 240},
-        {-100000, 100000, 0, 479, 240},
-        {640, 480, 639, 479, 240 + 1440},  // the far edge itself is allowed
-        {700, 500, 639, 479, 240 + 1440},
-        {170, 0, 170, 0, 240 + 383},  // 170 * 2.25 = 382.5, rounded up
+        {-5, -7, 0, 0, 320},
+        {-100000, 100000, 0, 479, 320},
+        {640, 480, 639, 479, 320 + 1280},  // the far edge itself is allowed
+        {700, 500, 639, 479, 320 + 1280},
+        {170, 0, 170, 0, 320 + 340},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -339,7 +339,8 @@ TEST_F(InputTest, InactiveWindowHoldsUntilActiveAgain) {
         // Something other than black on the screen first.
         std::fill(kit::TargetPixels(), kit::TargetPixels() + kit::kPixelCount, 0xFFFF);
         PresentBackScreen();
-        ASSERT_EQ(kit_testing::WindowPixel(512, 384), 0xFFFFFFu);
+        // White in 16 bits: the low bits of the window's 8-bit channels may differ.
+        ASSERT_EQ(kit_testing::WindowPixel(512, 384) & 0xF8FCF8u, 0xF8FCF8u);
 
         int naps = 0;
         kit_testing::OnNap([&] {
