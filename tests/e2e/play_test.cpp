@@ -4,6 +4,8 @@
 
 #include <set>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "swing_driver.h"
 
@@ -86,11 +88,25 @@ TEST(TimedPlay, ScriptedSwingsAreScoredShownStoredAndReadBack) {
     EXPECT_EQ(next.PressEscapeToQuit(), 0);
 }
 
-// On a screen larger than the picture it is scaled by whole pixels with
-// black bars; the player's moves, in screen pixels, are scaled back so they
-// count the same. The window manager's close request ends the program.
-TEST(ScaledScreen, SameMovesScoreTheSameAndCloseRequestEnds) {
-    XSession x(1280, 1024);
+struct LargerScreen {
+    int width, height;
+    Geometry picture;  // where the 640x480 picture must land
+};
+
+void PrintTo(const LargerScreen& s, std::ostream* out) {
+    *out << s.width << "x" << s.height;
+}
+
+class ScaledScreen : public ::testing::TestWithParam<LargerScreen> {};
+
+// On a screen larger than the picture it is scaled by whole pixels and
+// centred with black bars; the player's moves, in screen pixels, are scaled
+// back so they count the same. The window manager's close request ends it.
+TEST_P(ScaledScreen, SameMovesScoreTheSameAndCloseRequestEnds) {
+    const LargerScreen screen = GetParam();
+    const Geometry& g = screen.picture;
+    ASSERT_EQ(Geometry::ForScreen(screen.width, screen.height), g);
+    XSession x(screen.width, screen.height);
     GameDir dir(0);
     Game game(x, dir);
     ASSERT_TRUE(game.WaitForTitle());
@@ -98,32 +114,43 @@ TEST(ScaledScreen, SameMovesScoreTheSameAndCloseRequestEnds) {
     ASSERT_TRUE(window.has_value()) << "no window titled \"s\"";
     EXPECT_EQ(window->x, 0);
     EXPECT_EQ(window->y, 0);
-    EXPECT_EQ(window->width, 1280);
-    EXPECT_EQ(window->height, 1024);
+    EXPECT_EQ(window->width, screen.width);
+    EXPECT_EQ(window->height, screen.height);
 
-    // 2x fills 1280x960: bars of 32 rows above and below, none at the sides.
-    const Snapshot screen = x.Grab(0, 0, 1280, 1024);
-    for (int y : {0, 31, 992, 1023}) {
-        for (int sx : {0, 640, 1279}) {
-            EXPECT_EQ(screen.At(sx, y), colour::kBlack) << sx << "," << y;
-        }
+    // The picture's edges, and the bars right outside them.
+    const Snapshot shown = x.Grab(0, 0, screen.width, screen.height);
+    const int left = g.offsetX, right = g.offsetX + 640 * g.scale - 1;
+    const int top = g.offsetY, bottom = g.offsetY + 480 * g.scale - 1;
+    std::vector<std::pair<int, int>> picture, bars;
+    for (int sx : {left, (left + right) / 2, right}) {
+        for (int sy : {top, (top + bottom) / 2, bottom}) picture.emplace_back(sx, sy);
+        bars.emplace_back(sx, top - 1);
+        bars.emplace_back(sx, bottom + 1);
     }
-    for (int y : {32, 991}) {
-        for (int sx : {0, 640, 1279}) {
-            EXPECT_TRUE(Near(screen.At(sx, y), colour::kTitle)) << sx << "," << y;
-        }
+    for (int sy : {top, bottom}) {
+        bars.emplace_back(left - 1, sy);
+        bars.emplace_back(right + 1, sy);
+    }
+    for (auto [sx, sy] : picture) {
+        EXPECT_TRUE(Near(shown.At(sx, sy), colour::kTitle)) << sx << "," << sy;
+    }
+    for (auto [sx, sy] : bars) {
+        if (sx < 0 || sy < 0 || sx >= screen.width || sy >= screen.height) continue;
+        EXPECT_EQ(shown.At(sx, sy), colour::kBlack) << sx << "," << sy;
     }
 
     game.PointAt(170);
     std::this_thread::sleep_for(60ms);
     ASSERT_TRUE(game.Click([&] { return game.Current() == GameScreen::kPlay; }));
     ASSERT_TRUE(game.SwingThrough(SwingScript())) << "a move was not seen by the play in time";
-    // Every picture pixel is a 2x2 block: the sprite's opaque half, left at
-    // 220 by the script, is 20 screen pixels wide from x 440.
-    const Snapshot row = x.Grab(420, 32 + 2 * (kSpriteY + 10), 60, 1);
-    for (int sx = 420; sx < 480; ++sx) {
-        const bool opaque = sx >= 440 && sx < 440 + 2 * kSpriteOpaqueWidth;
-        EXPECT_TRUE(Near(row.At(sx, row.y()), opaque ? colour::kSprite : colour::kPlay)) << sx;
+    // Every picture pixel is a block of scale x scale: the sprite, left at 220
+    // by the script, has its opaque half exactly 10 blocks wide.
+    const int row = g.offsetY + g.scale * (kSpriteY + 10);
+    const Snapshot sprite = x.Grab(g.offsetX + g.scale * 210, row, g.scale * 40, 1);
+    for (int sx = sprite.x(); sx < sprite.x() + sprite.width(); ++sx) {
+        const int px = (sx - g.offsetX) / g.scale;
+        const bool opaque = px >= 220 && px < 220 + kSpriteOpaqueWidth;
+        EXPECT_TRUE(Near(sprite.At(sx, row), opaque ? colour::kSprite : colour::kPlay)) << sx;
     }
     ASSERT_TRUE(game.WaitForScreen(GameScreen::kResult, 15s));
     EXPECT_EQ(game.DiscRadius(), kSwingScriptPoints);
@@ -134,6 +161,16 @@ TEST(ScaledScreen, SameMovesScoreTheSameAndCloseRequestEnds) {
     x.RequestClose(window->id);
     EXPECT_EQ(game.process().WaitForExit(5s), 0);
 }
+
+// 1280x1024: twice the size, bars of 32 rows above and below only.
+// 1024x768: no whole scale above 1 fits, bars on all four sides.
+INSTANTIATE_TEST_SUITE_P(Screens, ScaledScreen,
+                         ::testing::Values(LargerScreen{1280, 1024, {2, 0, 32}},
+                                           LargerScreen{1024, 768, {1, 192, 144}}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 }  // namespace
 }  // namespace e2e
