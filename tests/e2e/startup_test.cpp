@@ -68,7 +68,7 @@ class NoScoreFile : public ::testing::TestWithParam<WaitEnder> {};
 // in the first frame starts a play at once. Neither leaves a score behind.
 TEST_P(NoScoreFile, NoticeWaitsForAPress) {
     XSession x(640, 480);
-    GameDir dir(std::nullopt);
+    GameDir dir(std::nullopt);  // no "save.save"
     Game game(x, dir);
 
     ASSERT_TRUE(WaitUntil(10s, [&] { return NoticeShown(game); }))
