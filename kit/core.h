@@ -38,6 +38,10 @@ struct InputState {
     // Pad controls held now, per device: buttons, hats off centre and axes
     // pushed past half their travel.
     std::map<SDL_JoystickID, std::set<int>> padControls;
+    // The first press since ForgetPresses, kept even once let go again, so
+    // that a tap shorter than the wait's look still ends the wait: a kit key
+    // code, -1 for a mouse or pad button, 0 for none. Toggles do not count.
+    int firstPress = 0;
 };
 void ResetEvents();  // at the start: nothing held, window open and active
 void CloseAllPads();
@@ -45,6 +49,7 @@ void CloseAllPads();
 void PollEvents();
 const InputState& Input();
 void SetMouseWindowPosition(int x, int y);
+void ForgetPresses();
 bool WindowClosed();
 bool WindowActive();
 // Holds while the window is not the active one: handles events, sleeping a

@@ -28,10 +28,14 @@ int Control(ControlKind kind, int index) {
     return (kind << 16) | index;
 }
 
+void NotePress(int code) {
+    if (input.firstPress == 0) input.firstPress = code;
+}
+
 void SetPadControl(SDL_JoystickID pad, int control, bool held) {
     auto& controls = input.padControls[pad];
     if (held) {
-        controls.insert(control);
+        if (controls.insert(control).second) NotePress(-1);
     } else {
         controls.erase(control);
         if (controls.empty()) input.padControls.erase(pad);
@@ -122,16 +126,22 @@ void Handle(const SDL_Event& event) {
             kit::RebuildScreenTextures();
             break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            if (event.key.keysym.scancode >= 0 && event.key.keysym.scancode < SDL_NUM_SCANCODES)
-                input.keys[event.key.keysym.scancode] = event.type == SDL_KEYDOWN;
+        case SDL_KEYUP: {
+            const SDL_Scancode scancode = event.key.keysym.scancode;
+            if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) break;
+            input.keys[scancode] = event.type == SDL_KEYDOWN;
+            if (event.type == SDL_KEYDOWN && kit::KitKeyCode(scancode) != 0 &&
+                !kit::IsToggleKey(scancode))
+                NotePress(kit::KitKeyCode(scancode));
             break;
+        }
         case SDL_MOUSEMOTION:
             input.mouseWindowX = event.motion.x;
             input.mouseWindowY = event.motion.y;
             break;
         case SDL_MOUSEBUTTONDOWN:
             input.mouseButtons |= MouseButtonBit(event.button.button);
+            NotePress(-1);
             input.mouseWindowX = event.button.x;
             input.mouseWindowY = event.button.y;
             break;
@@ -201,6 +211,10 @@ void PollEvents() {
 
 const InputState& Input() {
     return input;
+}
+
+void ForgetPresses() {
+    input.firstPress = 0;
 }
 
 void SetMouseWindowPosition(int x, int y) {

@@ -87,7 +87,8 @@ int IsKeyDown(int key) {
     return 0;
 }
 
-// A fresh press: everything let go first, then something pressed. Caps Lock,
+// A fresh press: everything let go first, then something pressed; a press
+// already let go again when the kit looks still counts. Caps Lock,
 // Kana and Kanji count as let go, since they are toggles that may be
 // reported held for as long as they are switched on.
 int WaitForAnyInput() {
@@ -99,10 +100,13 @@ int WaitForAnyInput() {
         const bool buttonOrPad = ButtonOrPadHeld();
         if (!allLetGo) {
             allLetGo = key == 0 && !buttonOrPad;
+            if (allLetGo) kit::ForgetPresses();
         } else if (key != 0) {
             return key;
         } else if (buttonOrPad) {
             return -1;
+        } else if (kit::Input().firstPress != 0) {
+            return kit::Input().firstPress;  // pressed and let go between two looks
         }
         kit::Nap();
     }

@@ -152,6 +152,9 @@ int InitLibrary() {
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // SDL otherwise drops a click that comes with the window's focus, such as
+    // the player's first click right after the game opens.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     {
         const WindowClassVariable windowClass(TitleUtf8());
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

@@ -46,7 +46,7 @@ std::string LockDirectory() {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr) {
         if (IsPrivateFolder(runtime)) return runtime;
     }
-    // No usable runtime folder (a bare session, su, cron): a private folder
+    // No usable runtime folder (a bare X server, su, cron): a private folder
     // in the user's cache, never a guessable name in a shared folder.
     std::string cache;
     if (const char* xdgCache = std::getenv("XDG_CACHE_HOME");

@@ -17,15 +17,20 @@ struct Viewport {
     int h = kScreenHeight;
 };
 
-// The largest 4:3 rectangle that fits, centred, with black bars on the two
-// sides that are left over. When the window allows a whole-number scale
-// exactly (1280x960, 1280x1024, ...) this is that scale.
+// The picture as large as it fits, centred, with black bars around it. A
+// whole-number scale wherever one fits, so that every picture pixel becomes
+// a square of the same size; only a screen smaller than the picture gets a
+// fractional (shrinking) scale.
 constexpr Viewport FitPicture(int windowW, int windowH) {
     if (windowW <= 0 || windowH <= 0) return {};
     const std::int64_t w = windowW;
     const std::int64_t h = windowH;
     Viewport v;
-    if (w * kScreenHeight <= h * kScreenWidth) {
+    const std::int64_t wholeScale = std::min(w / kScreenWidth, h / kScreenHeight);
+    if (wholeScale >= 1) {
+        v.w = static_cast<int>(wholeScale * kScreenWidth);
+        v.h = static_cast<int>(wholeScale * kScreenHeight);
+    } else if (w * kScreenHeight <= h * kScreenWidth) {
         v.w = windowW;
         v.h = static_cast<int>(w * kScreenHeight / kScreenWidth);
     } else {

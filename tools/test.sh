@@ -13,5 +13,6 @@ ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" -LE e2e
 
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$root/build" -j"$jobs"
-ctest --test-dir "$root/build" --output-on-failure -L e2e
+# Each end-to-end test has an X server of its own; a game spins a core.
+ctest --test-dir "$root/build" --output-on-failure -L e2e -j"$(( (jobs + 1) / 2 ))"
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$root/build/bench/kit_bench" --benchmark_min_time=0.01

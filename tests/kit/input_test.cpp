@@ -78,11 +78,11 @@ TEST_F(InputTest, SetMousePositionClampsToTheScreenWithBothEnds) {
         int x, y, readX, readY, windowX;
     };
     const Case cases[] = {
-        {-5, -7, 0, 0, 240},
-        {-100000, 100000, 0, 479, 240},
-        {640, 480, 639, 479, 240 + 1440},  // the far edge itself is allowed
-        {700, 500, 639, 479, 240 + 1440},
-        {170, 0, 170, 0, 240 + 383},  // 170 * 2.25 = 382.5, rounded up
+        {-5, -7, 0, 0, 320},
+        {-100000, 100000, 0, 479, 320},
+        {640, 480, 639, 479, 320 + 1280},  // the far edge itself is allowed
+        {700, 500, 639, 479, 320 + 1280},
+        {170, 0, 170, 0, 320 + 340},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -230,6 +230,22 @@ TEST_F(InputTest, WaitForAnyInputTakesOnlyAFreshPress) {
          -1,
          4},
         {"the right mouse button", Nothing, {Button(SDL_BUTTON_RIGHT, true)}, -1, 1},
+        {"a click shorter than a look",
+         Nothing,
+         {Both(Button(SDL_BUTTON_LEFT, true), Button(SDL_BUTTON_LEFT, false))},
+         -1,
+         1},
+        {"a key tapped between two looks",
+         Nothing,
+         {Both(Key(SDL_SCANCODE_RETURN, true), Key(SDL_SCANCODE_RETURN, false))},
+         0x1C,
+         1},
+        {"a tap while something is still held is no fresh press",
+         Key(SDL_SCANCODE_A, true),
+         {Both(Key(SDL_SCANCODE_B, true), Key(SDL_SCANCODE_B, false)), Key(SDL_SCANCODE_A, false),
+          Nothing, Key(SDL_SCANCODE_C, true)},
+         0x2E,
+         4},
         {"a side mouse button", Nothing, {Button(SDL_BUTTON_X1, true)}, -1, 1},
         {"a pad button", Nothing, {[] { kit_testing::FeedPadButton(kPad, 0, true); }}, -1, 1},
         {"a pad stick pushed over half way",
@@ -323,7 +339,8 @@ TEST_F(InputTest, InactiveWindowHoldsUntilActiveAgain) {
         // Something other than black on the screen first.
         std::fill(kit::TargetPixels(), kit::TargetPixels() + kit::kPixelCount, 0xFFFF);
         PresentBackScreen();
-        ASSERT_EQ(kit_testing::WindowPixel(512, 384), 0xFFFFFFu);
+        // White in 16 bits: the low bits of the window's 8-bit channels may differ.
+        ASSERT_EQ(kit_testing::WindowPixel(512, 384) & 0xF8FCF8u, 0xF8FCF8u);
 
         int naps = 0;
         kit_testing::OnNap([&] {

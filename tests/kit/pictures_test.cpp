@@ -126,7 +126,13 @@ TEST_F(PicturesTest, UnloadableFilesReturnMinusOne) {
     std::filesystem::create_directory(dir() / "folder.bmp");
     bmp_test::WriteFile(dir() / "empty.bmp", {});
     bmp_test::WriteFile(dir() / "text.bmp", {'h', 'e', 'l', 'l', 'o'});
-    for (const char* path : {"missing.bmp", "folder.bmp", "empty.bmp", "text.bmp", ""}) {
+    const bmp_test::Bytes good = bmp_test::Picture24({{kWhite, kBlack}, {kBlack, kWhite}});
+    bmp_test::WriteFile(dir() / "cut.bmp", bmp_test::Bytes(good.begin(), good.end() - 1));
+    bmp_test::Bytes lying = good;
+    lying[22] = lying[23] = lying[24] = 0x7F;  // height: over eight million rows
+    bmp_test::WriteFile(dir() / "lying.bmp", lying);
+    for (const char* path :
+         {"missing.bmp", "folder.bmp", "empty.bmp", "text.bmp", "cut.bmp", "lying.bmp", ""}) {
         EXPECT_EQ(LoadImageFile(path, 0), -1) << path;
     }
     EXPECT_EQ(LoadImageFile(nullptr, 0), -1);

@@ -271,11 +271,11 @@ INSTANTIATE_TEST_SUITE_P(
                         {Chunk("fmt ", Cut(FmtBody(kPcm8Mono), 14)), Chunk("data", Samples(100))});
                 },
                 false},
-        // A rate of 1 Hz makes 64 KB of samples last 18 hours.
+        // At 100 Hz, 64 KB of samples last 11 minutes.
         WavCase{"TooLongToHold",
                 [] {
                     return Fields(
-                        kPcm8Mono, [](Fmt& f) { f.rate = 1; }, 65536);
+                        kPcm8Mono, [](Fmt& f) { f.rate = 100; }, 65536);
                 },
                 false}),
     [](const auto& info) { return std::string(info.param.name); });

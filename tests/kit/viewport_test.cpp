@@ -9,17 +9,18 @@ struct FitCase {
     kit::Viewport expected;
 };
 
-TEST(FitPicture, FillsOneSideAndCentresTheOther) {
+TEST(FitPicture, TakesTheLargestWholeScaleAndCentresIt) {
     const FitCase cases[] = {
-        {640, 480, {0, 0, 640, 480}},
-        {1280, 960, {0, 0, 1280, 960}},      // whole scale, no bars
-        {1280, 1024, {0, 32, 1280, 960}},    // whole scale, bars above and below
-        {1920, 1080, {240, 0, 1440, 1080}},  // 2.25, bars left and right
-        {800, 600, {0, 0, 800, 600}},        // 1.25
-        {1366, 768, {171, 0, 1024, 768}},    // 1.6, a common laptop screen
-        {1365, 768, {170, 0, 1024, 768}},    // an odd leftover: the extra pixel goes right
-        {1000, 1000, {0, 125, 1000, 750}},
-        {320, 240, {0, 0, 320, 240}},  // a window smaller than the picture
+        {640, 480, {0, 0, 640, 480}},       {1280, 960, {0, 0, 1280, 960}},  // 2, no bars
+        {1280, 1024, {0, 32, 1280, 960}},    // 2, bars above and below
+        {1920, 1080, {320, 60, 1280, 960}},  // 2 fits, 2.25 would not be whole
+        {1920, 1440, {0, 0, 1920, 1440}},    // 3
+        {2560, 1440, {320, 0, 1920, 1440}},  // 3, bars left and right
+        {800, 600, {80, 60, 640, 480}},      // 1.25 is not whole: 1 with bars
+        {1366, 768, {363, 144, 640, 480}},   // a common laptop screen
+        {1365, 767, {362, 143, 640, 480}},   // odd leftovers: the extra pixel goes right and down
+        {320, 240, {0, 0, 320, 240}},        // smaller than the picture: shrunk to fit
+        {400, 240, {40, 0, 320, 240}},
     };
     for (const FitCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.windowW << "x" << c.windowH);
@@ -47,7 +48,7 @@ TEST(PictureToWindow, RoundTripsEveryCoordinateOnEveryScaleFromOne) {
 }
 
 TEST(WindowToPicture, ClampsTheBarsToTheNearestEdge) {
-    // 1920x1080: the picture spans window x 240..1679.
+    // A picture 1440 pixels wide spanning window x 240..1679.
     EXPECT_EQ(kit::WindowToPicture(0, 240, 1440, 640), 0);
     EXPECT_EQ(kit::WindowToPicture(239, 240, 1440, 640), 0);
     EXPECT_EQ(kit::WindowToPicture(240, 240, 1440, 640), 0);
