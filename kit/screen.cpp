@@ -35,13 +35,18 @@ bool frontDrawn = false;
 
 Uint32 textureFormat = SDL_PIXELFORMAT_RGB565;
 
-// The window's X server connection, or nullptr under any other video driver.
-Display* X11Display() {
+// The window's X server connection and X window; a null display under any
+// other video driver.
+struct X11Window {
+    Display* display = nullptr;
+    Window id = 0;
+};
+X11Window X11Handles() {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return nullptr;
-    return info.info.x11.display;
+        return {};
+    return {info.info.x11.display, info.info.x11.window};
 }
 
 // Mesa draws OpenGL in software (llvmpipe) on an X server that offers it no
@@ -50,7 +55,7 @@ Display* X11Display() {
 // renderer does with a fraction of both. DRI2 and DRI3 are Mesa's hardware
 // paths, NV-GLX NVIDIA's. Other video drivers are left to SDL's choice.
 bool GpuRendererWorthIt() {
-    Display* display = X11Display();
+    Display* display = X11Handles().display;
     if (display == nullptr) return true;
     for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
         int opcode = 0;
@@ -61,27 +66,23 @@ bool GpuRendererWorthIt() {
     return false;
 }
 
-// SDL waits up to 100 ms for a window manager to grant a full-screen request,
-// on the way in and again on the way out. On an X server without one (a
-// kiosk, Xvfb) nobody ever answers, and a window placed over the display's
-// bounds covers the screen anyway. Window managers announce themselves
-// through _NET_SUPPORTING_WM_CHECK on the root window.
-bool BareXServer() {
-    Display* display = X11Display();
-    if (display == nullptr) return false;
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-    if (check == None) return true;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    const bool announced =
-        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
-                           &type, &format, &count, &after, &data) == Success &&
-        type == XA_WINDOW && count == 1;
-    if (data != nullptr) XFree(data);
-    return !announced;
+// SDL asks the window manager for full screen once the window shows, then
+// waits up to 100 ms for the window to move and change size; one already at
+// the display's bounds does neither, so the whole wait is lost, and again on
+// the way out. On X11 the wish is written on the window before it is first
+// shown, as the window-manager convention (EWMH) allows, and SDL waits for
+// nothing. Without a window manager (a kiosk, Xvfb) nobody reads it, and the
+// window placed over the display's bounds covers the screen anyway.
+void AskForFullScreen() {
+    const X11Window x11 = X11Handles();
+    if (x11.display == nullptr) {
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    const Atom state = XInternAtom(x11.display, "_NET_WM_STATE", False);
+    const Atom fullScreen = XInternAtom(x11.display, "_NET_WM_STATE_FULLSCREEN", False);
+    XChangeProperty(x11.display, x11.id, state, XA_ATOM, 32, PropModeAppend,
+                    reinterpret_cast<const unsigned char*>(&fullScreen), 1);
 }
 
 SDL_Renderer* MakeRenderer() {
@@ -188,7 +189,7 @@ bool OpenScreen(const std::string& titleUtf8) {
         Log("Screen: no window: %s", SDL_GetError());
         return false;
     }
-    if (!BareXServer()) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    AskForFullScreen();
     SDL_ShowWindow(window);
     renderer = MakeRenderer();
     if (renderer == nullptr || !MakeTexture()) {
