@@ -94,6 +94,8 @@ SDL_Renderer* MakeRenderer() {
     }
     // Straight onto the window's own pixels: unless told not to, SDL backs
     // them with an OpenGL texture and brings the software OpenGL back in.
+    // There is no vertical blank to wait for here; the game's own 17 ms
+    // pacing still spaces the frames.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
