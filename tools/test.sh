@@ -13,6 +13,10 @@ ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" -LE e2e
 
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$root/build" -j"$jobs"
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$root/build/bench/kit_bench" --benchmark_min_time=0.01
 # Each end-to-end test has an X server of its own; a game spins a core.
 ctest --test-dir "$root/build" --output-on-failure -L e2e -j"$(( (jobs + 1) / 2 ))"
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$root/build/bench/kit_bench" --benchmark_min_time=0.01
+
+# Both runs passed (the script stops at a failure): one line for the whole.
+count() { ctest --test-dir "$1" -N "${@:2}" | sed -n 's/^Total Tests: //p'; }
+echo "Tests: $(( $(count "$root/build-asan" -LE e2e) + $(count "$root/build" -L e2e) )) passed, 0 failed"
