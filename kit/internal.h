@@ -44,7 +44,7 @@ void ResetTransparentColor();  // pictures.cpp: black, as the start sets it
 void ReleaseAllPictures();     // pictures.cpp
 void StartText();              // text.cpp: a missing font only leaves texts undrawn
 void StopText();
-void StartSound();             // sound.cpp: no audio device leaves the kit silent
+void StartSound();  // sound.cpp: no audio device leaves the kit silent
 void StopSound();
 
 }  // namespace kit

@@ -15,7 +15,7 @@
 namespace kit_test {
 
 class ScratchDir {
-public:
+  public:
     ScratchDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "kit-test-XXXXXX").string();
         path_ = mkdtemp(pattern.data());
@@ -31,7 +31,7 @@ public:
     ScratchDir& operator=(const ScratchDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
     std::filesystem::path previous_;
 };
@@ -44,7 +44,7 @@ inline void UseHeadlessDrivers(const std::filesystem::path& runtimeDir) {
 
 // A started kit in a scratch working directory, drawing to the back buffer.
 class KitTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         UseHeadlessDrivers(scratch_.path());
         ASSERT_EQ(InitLibrary(), 0);
@@ -53,7 +53,7 @@ protected:
     void TearDown() override { EndLibrary(); }
     const std::filesystem::path& dir() const { return scratch_.path(); }
 
-private:
+  private:
     ScratchDir scratch_;
 };
 
