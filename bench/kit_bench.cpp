@@ -63,9 +63,9 @@ int SpriteX(std::int64_t frame) {
 // ---------------------------------------------------------------- the kit
 
 // The kit started as the game starts it, with the pictures a frame needs.
-class KitSession {
+class StartedKit {
   public:
-    KitSession() {
+    StartedKit() {
         SetWindowTitle(kWindowTitle);
         EnableLogFile(0);
         if (InitLibrary() != 0) return;
@@ -79,13 +79,13 @@ class KitSession {
         black = PackColor(0, 0, 0);
         yellow = PackColor(255, 255, 0);
     }
-    ~KitSession() {
+    ~StartedKit() {
         if (started_) EndLibrary();
     }
-    KitSession(const KitSession&) = delete;
-    KitSession& operator=(const KitSession&) = delete;
+    StartedKit(const StartedKit&) = delete;
+    StartedKit& operator=(const StartedKit&) = delete;
 
-    // Why the session cannot serve, or nullptr.
+    // Why this kit cannot serve, or nullptr.
     const char* Problem() const {
         if (!started_) return "the kit does not start";
         if (std::min({play, sprite, overlay, result}) < 0) return "the game's pictures are missing";
@@ -103,7 +103,7 @@ class KitSession {
     bool started_ = false;
 };
 
-void KitPlayFrame(const KitSession& kit, std::int64_t frame) {
+void KitPlayFrame(const StartedKit& kit, std::int64_t frame) {
     ClearDrawTarget();
     DrawImage(0, 0, kit.play, 0);
     DrawImage(SpriteX(frame), kSpriteY, kit.sprite, 1);
@@ -112,7 +112,7 @@ void KitPlayFrame(const KitSession& kit, std::int64_t frame) {
     DrawFormattedText(0, 20, kit.black, texts::kTimeLeft, static_cast<int>(10 - frame % 10));
 }
 
-void KitResultFrame(const KitSession& kit, int points) {
+void KitResultFrame(const StartedKit& kit, int points) {
     ClearDrawTarget();
     DrawImage(0, 0, kit.result, 0);
     DrawDisc(kDiscX, kDiscY, points, kit.yellow, 1);
@@ -169,9 +169,9 @@ TTF_Font* OpenGameFont() {
 
 // A window, renderer and texture as the kit makes them, a 640x480 RGB565
 // surface to draw in, and the pictures and font that drawing needs.
-class SdlSession {
+class StartedSdl {
   public:
-    explicit SdlSession(Uint32 subsystems = SDL_INIT_VIDEO) {
+    explicit StartedSdl(Uint32 subsystems = SDL_INIT_VIDEO) {
         if (SDL_Init(subsystems) != 0) return;
         initialised_ = true;
         SDL_Rect bounds{0, 0, kWidth, kHeight};
@@ -190,7 +190,7 @@ class SdlSession {
         if (TTF_Init() == 0) font_ = OpenGameFont();
         yellow = SDL_MapRGB(screen->format, 255, 255, 0);
     }
-    ~SdlSession() {
+    ~StartedSdl() {
         for (Surface* surface : {&play, &sprite, &overlay, &result, &title, &screen})
             surface->reset();
         if (font_ != nullptr) TTF_CloseFont(font_);
@@ -200,8 +200,8 @@ class SdlSession {
         if (window_ != nullptr) SDL_DestroyWindow(window_);
         if (initialised_) SDL_Quit();
     }
-    SdlSession(const SdlSession&) = delete;
-    SdlSession& operator=(const SdlSession&) = delete;
+    StartedSdl(const StartedSdl&) = delete;
+    StartedSdl& operator=(const StartedSdl&) = delete;
 
     void LoadPlayPictures() {
         play = LoadPicture(texts::kPlayPicture, false);
@@ -299,7 +299,7 @@ enum class Showing {
 };
 
 void KitPlay(benchmark::State& state, Showing showing) {
-    KitSession kit;
+    StartedKit kit;
     if (const char* problem = kit.Problem()) return Fail(state, problem);
     // Drawn straight to the front screen, a frame reaches the window at the
     // next message pump: the present's work without its swap and sleep.
@@ -314,7 +314,7 @@ void KitPlay(benchmark::State& state, Showing showing) {
 }
 
 void SdlPlay(benchmark::State& state, Showing showing) {
-    SdlSession sdl;
+    StartedSdl sdl;
     sdl.LoadPlayPictures();
     if (const char* problem = sdl.Problem()) return Fail(state, problem);
     const Surface points = sdl.RenderText(texts::kPoints, 45);
@@ -333,14 +333,14 @@ void SdlPlay(benchmark::State& state, Showing showing) {
 }
 
 void KitResult(benchmark::State& state, int points) {
-    KitSession kit;
+    StartedKit kit;
     if (const char* problem = kit.Problem()) return Fail(state, problem);
     KitResultFrame(kit, points);
     for (auto _ : state) KitResultFrame(kit, points);
 }
 
 void SdlResult(benchmark::State& state, int points) {
-    SdlSession sdl;
+    StartedSdl sdl;
     sdl.LoadPlayPictures();
     if (const char* problem = sdl.Problem()) return Fail(state, problem);
     const Surface thisMuch = sdl.RenderText(texts::kThisIsWhatYouGot, 0);
@@ -359,13 +359,13 @@ void SdlResult(benchmark::State& state, int points) {
 }
 
 void KitDisc(benchmark::State& state, int radius) {
-    KitSession kit;
+    StartedKit kit;
     if (const char* problem = kit.Problem()) return Fail(state, problem);
     for (auto _ : state) DrawDisc(kDiscX, kDiscY, radius, kit.yellow, 1);
 }
 
 void SdlDisc(benchmark::State& state, int radius) {
-    SdlSession sdl;
+    StartedSdl sdl;
     if (!sdl.screen) return Fail(state, "SDL gives no screen");
     for (auto _ : state) FillDisc(sdl.screen.get(), kDiscX, kDiscY, radius, sdl.yellow);
 }
@@ -394,7 +394,7 @@ void CountDraws(benchmark::State& state) {
 }
 
 void KitTexts(benchmark::State& state) {
-    KitSession kit;
+    StartedKit kit;
     if (const char* problem = kit.Problem()) return Fail(state, problem);
     for (const FormattedText& text : kFormattedTexts)
         DrawFormattedText(text.x, text.y, kit.black, *text.format, text.value);
@@ -408,7 +408,7 @@ void KitTexts(benchmark::State& state) {
 }
 
 void SdlTexts(benchmark::State& state) {
-    SdlSession sdl;
+    StartedSdl sdl;
     sdl.LoadPlayPictures();
     if (const char* problem = sdl.Problem()) return Fail(state, problem);
     std::array<Surface, kFormattedTexts.size()> rendered;
@@ -466,7 +466,7 @@ std::int64_t SdlStartUp() {
     const Clock::time_point begin = Clock::now();
     std::int64_t elapsed = -1;
     {
-        SdlSession sdl(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
+        StartedSdl sdl(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
         sdl.LoadPlayPictures();
         sdl.title = sdl.LoadPicture(texts::kTitlePicture, false);
         if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) return -1;

@@ -12,7 +12,7 @@ namespace {
 
 // What the program holds at its peak with its pictures and sounds intact:
 // the graphics stack alone may take more than the game's data ever will.
-long IntactPeakKiB(XSession& x) {
+long IntactPeakKiB(XDisplay& x) {
     GameDir dir(0);
     Game game(x, dir);
     if (!game.WaitForFrames(10s)) return -1;
@@ -23,7 +23,7 @@ long IntactPeakKiB(XSession& x) {
 class DamagedFiles : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedFiles, GameStillStartsPlaysAndEnds) {
-    XSession x(640, 480);
+    XDisplay x(640, 480);
     const long intactKiB = IntactPeakKiB(x);
     ASSERT_GT(intactKiB, 0);
     GameDir dir;

@@ -44,7 +44,7 @@ void PrintTo(const ScreenSize& size, std::ostream* out) {
 class Footprint : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(Footprint, PlaysWithoutOpenGlInUnderSixtyFourMegabytes) {
-    XSession x(GetParam().width, GetParam().height);
+    XDisplay x(GetParam().width, GetParam().height);
     GameDir dir(5);
     Game game(x, dir);
     ASSERT_TRUE(game.WaitForTitle());

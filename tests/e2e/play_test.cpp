@@ -34,7 +34,7 @@ bool RenewalNoteShown(Game& game) {
 // start reading back what this one stored.
 TEST(TimedPlay, ScriptedSwingsAreScoredShownStoredAndReadBack) {
     ASSERT_EQ(PointsFor(SwingScript()), kSwingScriptPoints);
-    XSession x(640, 480);
+    XDisplay x(640, 480);
     GameDir dir(3);
 
     View bestBefore = [&] {
@@ -106,7 +106,7 @@ TEST_P(ScaledScreen, SameMovesScoreTheSameAndCloseRequestEnds) {
     const LargerScreen screen = GetParam();
     const Geometry& g = screen.picture;
     ASSERT_EQ(Geometry::ForScreen(screen.width, screen.height), g);
-    XSession x(screen.width, screen.height);
+    XDisplay x(screen.width, screen.height);
     GameDir dir(0);
     Game game(x, dir);
     ASSERT_TRUE(game.WaitForTitle());

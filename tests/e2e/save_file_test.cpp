@@ -13,7 +13,7 @@ namespace e2e {
 namespace {
 
 TEST(SaveFile, NeverShortWhileRewrittenNorAfterKill) {
-    XSession x(640, 480);
+    XDisplay x(640, 480);
     GameDir dir(0);
     constexpr int kTotal = 4;
 

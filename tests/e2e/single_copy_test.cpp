@@ -8,7 +8,7 @@ namespace e2e {
 namespace {
 
 TEST(SingleCopy, SecondCopyEndsAtOnceAndDeadCopyLeavesNoLock) {
-    XSession x(640, 480);
+    XDisplay x(640, 480);
     GameDir dir(0);
 
     auto first = std::make_unique<Game>(x, dir);

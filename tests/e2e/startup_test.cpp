@@ -67,7 +67,7 @@ class NoScoreFile : public ::testing::TestWithParam<WaitEnder> {};
 // fresh press. A key ends the wait and starts nothing; a left click still held
 // in the first frame starts a play at once. Neither leaves a score behind.
 TEST_P(NoScoreFile, NoticeWaitsForAPress) {
-    XSession x(640, 480);
+    XDisplay x(640, 480);
     GameDir dir(std::nullopt);  // no "save.save"
     Game game(x, dir);
 

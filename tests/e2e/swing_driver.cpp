@@ -77,7 +77,7 @@ std::filesystem::path ProgramPath() {
     return SWING_PROGRAM;
 }
 
-Game::Game(XSession& x, const GameDir& dir)
+Game::Game(XDisplay& x, const GameDir& dir)
     : x_(x), geometry_(Geometry::ForScreen(x.width(), x.height())) {
     // Away from where the game puts the cursor, so that seeing it there
     // later tells that this copy got that far.

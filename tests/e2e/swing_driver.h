@@ -10,7 +10,7 @@
 
 #include "child_process.h"
 #include "test_assets.h"
-#include "x_session.h"
+#include "x_display.h"
 
 namespace e2e {
 
@@ -61,8 +61,8 @@ std::filesystem::path ProgramPath();
 
 class Game {
   public:
-    // Starts the program in dir, on the session's display.
-    Game(XSession& x, const GameDir& dir);
+    // Starts the program in dir, on this X display.
+    Game(XDisplay& x, const GameDir& dir);
     ChildProcess& process() { return *process_; }
     const Geometry& geometry() const { return geometry_; }
 
@@ -100,7 +100,7 @@ class Game {
     std::optional<int> PressEscapeToQuit();
 
   private:
-    XSession& x_;
+    XDisplay& x_;
     Geometry geometry_;
     std::unique_ptr<ChildProcess> process_;
     int lastSpriteX_ = -1;

@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "x_session.h"
+#include "x_display.h"
 
 namespace e2e {
 

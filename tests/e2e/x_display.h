@@ -49,13 +49,13 @@ struct WindowInfo {
     std::string className;  // WM_CLASS, the class part
 };
 
-class XSession {
+class XDisplay {
   public:
     // Starts Xvfb with one screen of this size at depth 24 and connects.
-    XSession(int width, int height);
-    ~XSession();
-    XSession(const XSession&) = delete;
-    XSession& operator=(const XSession&) = delete;
+    XDisplay(int width, int height);
+    ~XDisplay();
+    XDisplay(const XDisplay&) = delete;
+    XDisplay& operator=(const XDisplay&) = delete;
 
     const std::string& displayName() const { return displayName_; }
     int width() const { return width_; }

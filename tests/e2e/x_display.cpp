@@ -1,4 +1,4 @@
-#include "x_session.h"
+#include "x_display.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -49,7 +49,7 @@ std::string ToString(const Rgb& c) {
     return text;
 }
 
-XSession::XSession(int width, int height) : width_(width), height_(height) {
+XDisplay::XDisplay(int width, int height) : width_(width), height_(height) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
@@ -82,17 +82,17 @@ XSession::XSession(int width, int height) : width_(width), height_(height) {
     }
 }
 
-XSession::~XSession() {
+XDisplay::~XDisplay() {
     if (display_ != nullptr) XCloseDisplay(display_);
     if (server_) server_->Stop(2s);
 }
 
-void XSession::MovePointer(int x, int y) {
+void XDisplay::MovePointer(int x, int y) {
     XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
     XSync(display_, False);
 }
 
-std::pair<int, int> XSession::PointerPosition() {
+std::pair<int, int> XDisplay::PointerPosition() {
     Window root, child;
     int x = 0, y = 0, windowX, windowY;
     unsigned mask;
@@ -101,12 +101,12 @@ std::pair<int, int> XSession::PointerPosition() {
     return {x, y};
 }
 
-void XSession::Button(int button, bool down) {
+void XDisplay::Button(int button, bool down) {
     XTestFakeButtonEvent(display_, static_cast<unsigned>(button), down ? True : False, CurrentTime);
     XSync(display_, False);
 }
 
-void XSession::Key(const char* keysymName, bool down) {
+void XDisplay::Key(const char* keysymName, bool down) {
     const KeySym keysym = XStringToKeysym(keysymName);
     const KeyCode code = XKeysymToKeycode(display_, keysym);
     if (keysym == NoSymbol || code == 0)
@@ -115,7 +115,7 @@ void XSession::Key(const char* keysymName, bool down) {
     XSync(display_, False);
 }
 
-Snapshot XSession::Grab(int x, int y, int width, int height) {
+Snapshot XDisplay::Grab(int x, int y, int width, int height) {
     XImage* image =
         XGetImage(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(width),
                   static_cast<unsigned>(height), AllPlanes, ZPixmap);
@@ -136,7 +136,7 @@ Snapshot XSession::Grab(int x, int y, int width, int height) {
     return Snapshot(x, y, width, height, std::move(pixels));
 }
 
-std::vector<WindowInfo> XSession::WindowsTitled(const std::string& title) {
+std::vector<WindowInfo> XDisplay::WindowsTitled(const std::string& title) {
     std::vector<WindowInfo> found;
     Window root = DefaultRootWindow(display_), parent = 0, *children = nullptr;
     unsigned count = 0;
@@ -172,7 +172,7 @@ std::vector<WindowInfo> XSession::WindowsTitled(const std::string& title) {
     return found;
 }
 
-void XSession::RequestClose(Window window) {
+void XDisplay::RequestClose(Window window) {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
