@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 
+#include "file_bytes.h"
 #include "internal.h"
 
 namespace kit {
@@ -21,14 +22,10 @@ enum Compression : std::uint32_t {
     kAlphaBitFields = 6,
 };
 
-std::uint32_t ReadU16(const std::uint8_t* p) {
-    return p[0] | (p[1] << 8);
-}
-std::uint32_t ReadU32(const std::uint8_t* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24);
-}
+using kit::ReadLe16;
+using kit::ReadLe32;
 std::int32_t ReadI32(const std::uint8_t* p) {
-    return static_cast<std::int32_t>(ReadU32(p));
+    return static_cast<std::int32_t>(ReadLe32(p));
 }
 
 // One colour component under a bit-field mask, widened or narrowed to 8 bits
@@ -79,7 +76,7 @@ const char* ReadMasks(std::span<const std::uint8_t> file, Layout& layout) {
         // start right after the first 40 bytes of the header.
         const std::size_t at = kFileHeaderBytes + kInfoHeaderBytes;
         if (file.size() < at + 12) return "cut short in its colour masks";
-        for (int i = 0; i < 3; ++i) masks[i] = ReadU32(&file[at + 4 * i]);
+        for (int i = 0; i < 3; ++i) masks[i] = ReadLe32(&file[at + 4 * i]);
         for (std::uint32_t mask : masks) {
             if (!Channel::IsContiguous(mask)) return "a colour mask with gaps";
         }
@@ -100,8 +97,8 @@ const char* ReadMasks(std::span<const std::uint8_t> file, Layout& layout) {
 const char* ReadLayout(std::span<const std::uint8_t> file, Layout& layout) {
     if (file.size() < kFileHeaderBytes + 4) return "too short for a BMP header";
     if (file[0] != 'B' || file[1] != 'M') return "not a BMP file";
-    const std::uint32_t pixelOffset = ReadU32(&file[10]);
-    const std::uint32_t headerBytes = ReadU32(&file[14]);
+    const std::uint32_t pixelOffset = ReadLe32(&file[10]);
+    const std::uint32_t headerBytes = ReadLe32(&file[14]);
     const bool core = headerBytes == kCoreHeaderBytes;
     if (!core && headerBytes != 40 && headerBytes != 52 && headerBytes != 56 &&
         headerBytes != 108 && headerBytes != 124) {
@@ -112,15 +109,15 @@ const char* ReadLayout(std::span<const std::uint8_t> file, Layout& layout) {
     const std::uint8_t* h = &file[kFileHeaderBytes];
     std::uint32_t colorsUsed = 0;
     if (core) {
-        layout.width = ReadU16(h + 4);
-        layout.height = ReadU16(h + 6);
-        layout.bitsPerPixel = static_cast<int>(ReadU16(h + 10));
+        layout.width = ReadLe16(h + 4);
+        layout.height = ReadLe16(h + 6);
+        layout.bitsPerPixel = static_cast<int>(ReadLe16(h + 10));
     } else {
         layout.width = ReadI32(h + 4);
         layout.height = ReadI32(h + 8);
-        layout.bitsPerPixel = static_cast<int>(ReadU16(h + 14));
-        layout.compression = ReadU32(h + 16);
-        colorsUsed = ReadU32(h + 32);
+        layout.bitsPerPixel = static_cast<int>(ReadLe16(h + 14));
+        layout.compression = ReadLe32(h + 16);
+        colorsUsed = ReadLe32(h + 32);
     }
     if (layout.height < 0) {
         layout.topDown = true;
@@ -219,7 +216,8 @@ void DecodeUncompressed(const Layout& layout, std::uint16_t* out) {
             case 16:
             case 32:
                 for (std::size_t x = 0; x < width; ++x) {
-                    const std::uint32_t p = bpp == 16 ? ReadU16(src + 2 * x) : ReadU32(src + 4 * x);
+                    const std::uint32_t p =
+                        bpp == 16 ? ReadLe16(src + 2 * x) : ReadLe32(src + 4 * x);
                     dst[x] = ToRgb565(layout.red(p), layout.green(p), layout.blue(p));
                 }
                 break;

@@ -1,15 +1,11 @@
 // Pictures: loaded once into the screen's 16-bit colour, drawn by row copies.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "bmp_decoder.h"
+#include "file_bytes.h"
 #include "internal.h"
 
 namespace {
@@ -34,40 +30,8 @@ struct Picture {
     std::vector<bool> compareRow;         // rows drawn by comparing, with no runs kept
 };
 
-// No file a BMP of the accepted size needs is larger than this.
-constexpr off_t kMaxFileBytes = off_t{256} << 20;
-
 std::uint16_t transparentKey = 0;
 std::vector<Picture> pictures;
-
-const char* ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    // Non-blocking so that a FIFO in place of a picture cannot hang the open.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::strerror(errno);
-    const char* error = nullptr;
-    struct stat info;
-    if (fstat(fd, &info) != 0) {
-        error = std::strerror(errno);
-    } else if (!S_ISREG(info.st_mode)) {
-        error = "not a regular file";
-    } else if (info.st_size > kMaxFileBytes) {
-        error = "too large";
-    } else {
-        bytes.resize(static_cast<std::size_t>(info.st_size));
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) {
-                error = got < 0 ? std::strerror(errno) : "shorter than its size";
-                break;
-            }
-            done += static_cast<std::size_t>(got);
-        }
-    }
-    close(fd);
-    return error;
-}
 
 // Beyond this many runs in a row, comparing every pixel is the cheaper draw.
 int MaxRunsPerRow(int width) {
@@ -151,7 +115,7 @@ int LoadImageFile(const char* path, int /*holdMode*/) {
     if (!kit::IsStarted() || path == nullptr) return -1;
     const std::string native = kit::ShiftJisPathToNative(path);
     std::vector<std::uint8_t> bytes;
-    if (const char* error = ReadWholeFile(native, bytes)) {
+    if (const char* error = kit::ReadWholeFile(native, bytes)) {
         kit::Log("LoadImageFile: %s: %s", native.c_str(), error);
         return -1;
     }

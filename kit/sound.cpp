@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <vector>
 
+#include "file_bytes.h"
 #include "internal.h"
 #include "sound_testing.h"
 #include "wav_check.h"
@@ -13,8 +13,6 @@
 namespace {
 
 constexpr int kMaxBuffers = 10;
-// No sound file of the kit's is larger; WAV's own size fields stop at 4 GB.
-constexpr std::streamoff kLargestFile = 256 << 20;
 
 // A loaded sound plays on mixer channels of its own, one per playback
 // buffer, so that its plays cut off only one another.
@@ -28,16 +26,6 @@ struct Sound {
 bool audioOpen = false;
 std::vector<Sound> sounds;
 int channelsInUse = 0;
-
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) return false;
-    const std::streamoff size = file.tellg();
-    if (size <= 0 || size > kLargestFile) return false;
-    bytes.resize(static_cast<std::size_t>(size));
-    file.seekg(0);
-    return static_cast<bool>(file.read(reinterpret_cast<char*>(bytes.data()), size));
-}
 
 }  // namespace
 
@@ -75,8 +63,8 @@ int LoadSoundFile(const char* path, int bufferCount, int) {
     if (!audioOpen || path == nullptr) return -1;
     const std::string nativePath = kit::ShiftJisPathToNative(path);
     std::vector<std::uint8_t> bytes;
-    if (!ReadWholeFile(nativePath, bytes)) {
-        kit::Log("sound: cannot read %s", nativePath.c_str());
+    if (const char* error = kit::ReadWholeFile(nativePath, bytes)) {
+        kit::Log("sound: cannot read %s: %s", nativePath.c_str(), error);
         return -1;
     }
     if (!kit::IsDecodableWav(bytes)) {

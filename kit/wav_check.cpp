@@ -3,6 +3,8 @@
 #include <cstring>
 #include <optional>
 
+#include "file_bytes.h"
+
 namespace {
 
 constexpr std::uint16_t kPcm = 0x0001;
@@ -16,13 +18,6 @@ constexpr std::uint16_t kExtensible = 0xFFFE;
 constexpr std::uint32_t kMaxChannels = 8;
 constexpr std::uint32_t kMaxRate = 768000;
 
-std::uint16_t U16(const std::uint8_t* bytes) {
-    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
-}
-std::uint32_t U32(const std::uint8_t* bytes) {
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
 bool IsId(const std::uint8_t* bytes, const char* id) {
     return std::memcmp(bytes, id, 4) == 0;
 }
@@ -37,11 +32,12 @@ struct Format {
 
 std::optional<Format> ReadFormat(const std::uint8_t* body, std::uint32_t size) {
     if (size < 16) return std::nullopt;
-    Format format{U16(body), U16(body + 2), U32(body + 4), U16(body + 12), U16(body + 14)};
+    Format format{kit::ReadLe16(body), kit::ReadLe16(body + 2), kit::ReadLe32(body + 4),
+                  kit::ReadLe16(body + 12), kit::ReadLe16(body + 14)};
     if (format.encoding == kExtensible) {
         // The encoding proper is the first two bytes of the sub-format GUID.
-        if (size < 40 || U16(body + 16) < 22) return std::nullopt;
-        format.encoding = U16(body + 24);
+        if (size < 40 || kit::ReadLe16(body + 16) < 22) return std::nullopt;
+        format.encoding = kit::ReadLe16(body + 24);
         if (format.encoding != kPcm && format.encoding != kFloat) return std::nullopt;
     }
     return format;
@@ -89,7 +85,7 @@ bool IsDecodableWav(std::span<const std::uint8_t> file) {
     }
     // The RIFF may end before the file (trailing bytes are ignored) but not
     // after it, except for the pad byte that some writers leave off the end.
-    const std::uint64_t riffEnd = std::uint64_t{U32(file.data() + 4)} + 8;
+    const std::uint64_t riffEnd = std::uint64_t{kit::ReadLe32(file.data() + 4)} + 8;
     if (riffEnd < 12 || riffEnd > file.size() + 1) return false;
     const std::uint64_t end = std::min<std::uint64_t>(riffEnd, file.size());
 
@@ -97,7 +93,7 @@ bool IsDecodableWav(std::span<const std::uint8_t> file) {
     std::uint64_t position = 12;
     while (position + 8 <= end) {
         const std::uint8_t* header = file.data() + position;
-        const std::uint32_t size = U32(header + 4);
+        const std::uint32_t size = kit::ReadLe32(header + 4);
         const std::uint64_t body = position + 8;
         if (size > end - body) return false;  // a chunk that runs past the file
         if (IsId(header, "fmt ")) {

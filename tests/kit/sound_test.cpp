@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -282,6 +284,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SoundTest, MissingFileAndUnknownHandlesFail) {
     EXPECT_EQ(LoadSoundFile("\x91\x66\x8d\xde\\missing.wav", 3, -1), -1);
+    // Neither a folder nor a FIFO in a sound's place may stop the start.
+    std::filesystem::create_directory(dir() / "folder.wav");
+    ASSERT_EQ(mkfifo((dir() / "fifo.wav").c_str(), 0600), 0);
+    EXPECT_EQ(LoadSoundFile("folder.wav", 3, -1), -1);
+    EXPECT_EQ(LoadSoundFile("fifo.wav", 3, -1), -1);
     EXPECT_EQ(LoadSoundFile(nullptr, 3, -1), -1);
     EXPECT_EQ(PlaySoundHandle(-1, PLAY_BACKGROUND, 1), -1);
     EXPECT_EQ(PlaySoundHandle(0, PLAY_BACKGROUND, 1), -1);
