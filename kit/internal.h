@@ -25,6 +25,11 @@ void OpenLog();
 void CloseLog();
 void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// renderer_choice.cpp: what the player asked for in KIT_RENDERER. An
+// unknown value is logged and left to the kit's own choice.
+enum class RendererChoice { kAutomatic, kAccelerated, kSoftware };
+RendererChoice ChosenRenderer();
+
 // screen.cpp
 bool IsStarted();
 // The current draw target: kPixelCount RGB565 pixels, row after row; nullptr

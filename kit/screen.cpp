@@ -54,7 +54,16 @@ X11Window X11Handles() {
 // and a dozen threads to stretch one small picture, which SDL's software
 // renderer does with a fraction of both. DRI2 and DRI3 are Mesa's hardware
 // paths, NV-GLX NVIDIA's. Other video drivers are left to SDL's choice.
+// KIT_RENDERER, when set, decides instead.
 bool GpuRendererWorthIt() {
+    switch (kit::ChosenRenderer()) {
+        case kit::RendererChoice::kAccelerated:
+            return true;
+        case kit::RendererChoice::kSoftware:
+            return false;
+        case kit::RendererChoice::kAutomatic:
+            break;
+    }
     Display* display = X11Handles().display;
     if (display == nullptr) return true;
     for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
