@@ -1,6 +1,8 @@
 // What the program holds while it plays on an X server without hardware
 // OpenGL, as Xvfb is: SDL's OpenGL renderer would run there on Mesa's
-// software rasteriser, with its hundred megabytes and dozen threads.
+// software rasteriser, with its hundred megabytes and dozen threads. A player
+// who asks for that renderer (KIT_RENDERER=accelerated) gets them, and this
+// bound does not hold for them.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -19,26 +21,6 @@ long StatusField(pid_t pid, const std::string& name) {
         if (line.rfind(name + ":", 0) == 0) return std::stol(line.substr(name.size() + 1));
     }
     return -1;
-}
-
-// The first file mapped into the process whose path holds one of these.
-std::string MappedFileWith(pid_t pid, std::initializer_list<const char*> fragments) {
-    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
-    std::string line;
-    while (std::getline(maps, line)) {
-        for (const char* fragment : fragments) {
-            if (line.find(fragment) != std::string::npos) return line.substr(line.rfind(' ') + 1);
-        }
-    }
-    return "";
-}
-
-struct ScreenSize {
-    int width, height;
-};
-
-void PrintTo(const ScreenSize& size, std::ostream* out) {
-    *out << size.width << "x" << size.height;
 }
 
 class Footprint : public ::testing::TestWithParam<ScreenSize> {};
@@ -61,10 +43,7 @@ TEST_P(Footprint, PlaysWithoutOpenGlInUnderSixtyFourMegabytes) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, Footprint,
                          ::testing::Values(ScreenSize{1280, 1024}, ScreenSize{1920, 1080}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
-                         });
+                         [](const auto& info) { return ToString(info.param); });
 
 }  // namespace
 }  // namespace e2e

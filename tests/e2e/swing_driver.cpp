@@ -1,9 +1,14 @@
 #include "swing_driver.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 namespace e2e {
+
+std::string ToString(const ScreenSize& size) {
+    return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
 
 Geometry Geometry::ForScreen(int width, int height) {
     Geometry g;
@@ -77,7 +82,18 @@ std::filesystem::path ProgramPath() {
     return SWING_PROGRAM;
 }
 
-Game::Game(XDisplay& x, const GameDir& dir)
+std::string MappedFileWith(pid_t pid, std::initializer_list<const char*> fragments) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        for (const char* fragment : fragments) {
+            if (line.find(fragment) != std::string::npos) return line.substr(line.rfind(' ') + 1);
+        }
+    }
+    return "";
+}
+
+Game::Game(XDisplay& x, const GameDir& dir, const std::string& renderer)
     : x_(x), geometry_(Geometry::ForScreen(x.width(), x.height())) {
     // Away from where the game puts the cursor, so that seeing it there
     // later tells that this copy got that far.
@@ -86,7 +102,7 @@ Game::Game(XDisplay& x, const GameDir& dir)
         .argv = {ProgramPath().string()},
         .workingDir = dir.path(),
         .env = {"DISPLAY=" + x.displayName(), "XDG_RUNTIME_DIR=" + dir.runtimeDir().string(),
-                "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"},
+                "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "KIT_RENDERER=" + renderer},
     });
 }
 

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,15 @@
 #include "x_display.h"
 
 namespace e2e {
+
+// An X screen's size as a test parameter, named "1280x1024" in test names.
+struct ScreenSize {
+    int width, height;
+};
+std::string ToString(const ScreenSize& size);
+inline void PrintTo(const ScreenSize& size, std::ostream* out) {
+    *out << ToString(size);
+}
 
 // Where the 640x480 picture lands on a screen: scaled by the largest whole
 // factor that fits and centred, with black bars around it.
@@ -59,10 +70,16 @@ int Clamp(int x);
 
 std::filesystem::path ProgramPath();
 
+// The first file mapped into the process whose path holds one of these;
+// empty when there is none.
+std::string MappedFileWith(pid_t pid, std::initializer_list<const char*> fragments);
+
 class Game {
   public:
-    // Starts the program in dir, on this X display.
-    Game(XDisplay& x, const GameDir& dir);
+    // Starts the program in dir, on this X display, with KIT_RENDERER set to
+    // renderer: empty leaves the choice to the kit, whatever the test's own
+    // environment says.
+    Game(XDisplay& x, const GameDir& dir, const std::string& renderer = "");
     ChildProcess& process() { return *process_; }
     const Geometry& geometry() const { return geometry_; }
 
