@@ -200,6 +200,39 @@ TEST_F(GeneratedAssets, ResultDiscStandsOutFromItsBackground) {
     EXPECT_EQ(yellowish, 0);
 }
 
+// The banner behind "finished" ends left and right of its card in ribbon
+// tails with a notch cut in each. Beside the card there is only the ribbon
+// and the wall, and the wall there, stripes and all, is as it stands just
+// above the banner: a notch painted in the paper's colour would hide a stripe.
+TEST_F(GeneratedAssets, TheBannersNotchesShowTheWall) {
+    const Picture result = ReadBmp(File("EDGE8.bmp"));
+    constexpr int kWallRow = 110, kTop = 118, kBottom = 154, kMiddle = 136;
+    struct Tail {
+        const char* side;
+        int from, to;  // the columns beside the card and its shadow
+        int end;       // the tail's last column
+    };
+    const Tail tails[] = {{"left", 200, 230, 210}, {"right", 364, 400, 383}};
+    for (const Tail& t : tails) {
+        SCOPED_TRACE(t.side);
+        const Rgb ribbon = result.At(t.end, kTop);
+        const auto same = [](Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+        EXPECT_TRUE(same(result.At(t.end, kBottom - 1), ribbon)) << "the tail's lower corner";
+        EXPECT_FALSE(same(result.At(t.end, kMiddle), ribbon)) << "a notch at the tail's end";
+        int stripes = 0, foreign = 0;
+        for (int x = t.from; x < t.to; ++x) {
+            const Rgb wall = result.At(x, kWallRow);
+            stripes += !same(wall, result.At(t.from, kWallRow));
+            for (int y = kTop - 4; y < kBottom + 4; ++y) {
+                const Rgb c = result.At(x, y);
+                if (!same(c, ribbon) && !same(c, wall)) ++foreign;
+            }
+        }
+        EXPECT_GT(stripes, 0) << "no stripe beside the card to look at";
+        EXPECT_EQ(foreign, 0) << "pixels neither ribbon nor wall";
+    }
+}
+
 TEST_F(GeneratedAssets, SoundsAreShortCleanPcm) {
     struct Case {
         const char* file;

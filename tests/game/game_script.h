@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kit.h"
 #include "scripted_kit.h"
 
 namespace game_test {
@@ -103,6 +104,10 @@ inline FrameInput Held() {
 inline FrameInput Free() {
     return {};
 }
+// The buttons held, as the kit's MOUSE_* bits; the mouse stays where it was.
+inline FrameInput Buttons(int held) {
+    return {.leftHeld = (held & MOUSE_LEFT) != 0, .otherButtons = held & ~MOUSE_LEFT};
+}
 
 // A call as one readable line, texts with their bytes beyond ASCII escaped,
 // so that a sequence of calls compares and prints well.
@@ -159,6 +164,17 @@ inline std::vector<std::int64_t> SoundsIn(const Transcript& run, int frame) {
         if (call.op == "PlaySoundHandle") sounds.push_back(call.args[0]);
     }
     return sounds;
+}
+
+// The sounds a frame starts, as whole calls, and the call that starts a
+// sound as the game always should: in the background, from its beginning.
+inline std::vector<std::string> SoundCallsIn(const Transcript& run, int frame) {
+    std::vector<Call> calls = run.InFrame(frame);
+    std::erase_if(calls, [](const Call& call) { return call.op != "PlaySoundHandle"; });
+    return Describe(calls);
+}
+inline std::string Played(int sound) {
+    return Describe(Call{"PlaySoundHandle", {sound, PLAY_BACKGROUND, 1}});
 }
 
 // The play text of a frame, read back as the number of points it shows.

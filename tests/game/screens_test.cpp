@@ -145,10 +145,10 @@ TEST_F(ScreensTest, SwingsOfFifteenPixelsWithinTheRangeScore) {
                 c.xs[static_cast<std::size_t>(std::min<int>(f, static_cast<int>(c.xs.size()) - 1))];
             const bool scores = c.scoringFrames.count(f) > 0;
             points += scores ? 1 : 0;
-            std::vector<std::int64_t> sounds;
-            if (f == 0 || f == kPlayFrames - 1) sounds.push_back(kStartEnd);
-            if (scores) sounds.push_back(kSwing);  // after the end sound in the last frame
-            EXPECT_EQ(SoundsIn(run, f), sounds);
+            std::vector<std::string> sounds;
+            if (f == 0 || f == kPlayFrames - 1) sounds.push_back(Played(kStartEnd));
+            if (scores) sounds.push_back(Played(kSwing));  // after the end sound in the last frame
+            EXPECT_EQ(SoundCallsIn(run, f), sounds);
             EXPECT_EQ(TextAt(run, f, 0, 0), PointsText(points));
             const auto calls = run.InFrame(f);
             const auto sprite = std::find_if(calls.begin(), calls.end(), [](const Call& call) {
@@ -188,6 +188,26 @@ TEST_F(ScreensTest, TheLatchTakesEachPressOnce) {
     for (int f = 1; f < kPlayFrames - 1; ++f)
         pressingDuringThePlay.Then(f % 7 < 3 ? Held() : Free());
     pressingDuringThePlay.Then(Free()).Then(Held());
+    // Only the left button clicks, whatever else is held with it.
+    Player otherButtonsOnTheResult;
+    otherButtonsOnTheResult.Then(Held(170))
+        .Then(kPlayFrames - 1, Free())
+        .Then(Buttons(MOUSE_RIGHT))
+        .Then(Buttons(MOUSE_MIDDLE))
+        .Then(Buttons(MOUSE_RIGHT | MOUSE_MIDDLE))
+        .Then(Buttons(MOUSE_LEFT | MOUSE_RIGHT));
+    Player otherButtonsOnTheTitle;
+    otherButtonsOnTheTitle.Then(Held(170))
+        .Then(kPlayFrames - 1, Free())
+        .Then(Held())
+        .Then(Free())
+        .Then(Buttons(MOUSE_RIGHT))
+        .Then(Buttons(MOUSE_MIDDLE))
+        .Then(Buttons(MOUSE_LEFT | MOUSE_MIDDLE));
+    Player rightHeldAsTheLeftLetsGo;
+    rightHeldAsTheLeftLetsGo.Then(kPlayFrames, Buttons(MOUSE_LEFT | MOUSE_RIGHT))
+        .Then(Buttons(MOUSE_RIGHT))
+        .Then(Buttons(MOUSE_LEFT | MOUSE_RIGHT));
 
     struct Case {
         const char* name;
@@ -204,6 +224,12 @@ TEST_F(ScreensTest, TheLatchTakesEachPressOnce) {
          Repeat('P', 599) + "RR" + Repeat('T', 6) + "PP"},
         {"pressed and released during the play", pressingDuringThePlay.ThenEscape(),
          Repeat('P', 599) + "RRT"},
+        {"right and middle presses on the result", otherButtonsOnTheResult.ThenEscape(),
+         Repeat('P', 599) + "RRRRRT"},
+        {"right and middle presses on the title", otherButtonsOnTheTitle.ThenEscape(),
+         Repeat('P', 599) + "RR" + "TTT" + "PP"},
+        {"the right held on as the left lets go", rightHeldAsTheLeftLetsGo.ThenEscape(),
+         Repeat('P', 599) + "RRRT"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -306,9 +332,9 @@ TEST_F(ScreensTest, AResultThatReachesTheBestScoreRenewsItAndWritesEveryFrame) {
 TEST_F(ScreensTest, EachScreenDrawsItsPicturesThenItsTexts) {
     WriteBytes(kScoreFile, ScoreBytes(9));
     const Transcript run = scripted::Play({.frames = OnePlay({170, 170, 190})});
-    const auto drawn = [&](int frame) {
+    const auto drawnIn = [](const Transcript& transcript, int frame) {
         std::vector<std::string> lines;
-        for (const Call& call : run.InFrame(frame)) {
+        for (const Call& call : transcript.InFrame(frame)) {
             if (call.op == "DrawImage" || call.op == "DrawDisc" || call.op == "DrawText") {
                 lines.push_back(Describe(call));
             }
@@ -337,9 +363,17 @@ TEST_F(ScreensTest, EachScreenDrawsItsPicturesThenItsTexts) {
         text(250, 128, sjis::kFinished),
         text(250, 208, TotalText(1)),
     };
-    EXPECT_EQ(drawn(2), play);
-    EXPECT_EQ(drawn(kPlayFrames), result);
-    EXPECT_EQ(drawn(kPlayFrames + 2), title);
+    EXPECT_EQ(drawnIn(run, 2), play);
+    EXPECT_EQ(drawnIn(run, kPlayFrames), result);
+    EXPECT_EQ(drawnIn(run, kPlayFrames + 2), title);
+
+    // A renewal's note comes last: a disc drawn over it would hide it from
+    // a total of about 97 on.
+    WriteBytes(kScoreFile, ScoreBytes(1));
+    const Transcript renewing = scripted::Play({.frames = OnePlay({170, 170, 190})});
+    std::vector<std::string> renewed = result;
+    renewed.push_back(text(250, 228, sjis::kHighScoreRenewed));
+    EXPECT_EQ(drawnIn(renewing, kPlayFrames), renewed);
 }
 
 }  // namespace

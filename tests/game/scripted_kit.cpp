@@ -204,7 +204,8 @@ int SetMousePosition(int x, int y) {
 }
 
 int GetMouseButtons() {
-    int buttons = scripted::Input().leftHeld ? MOUSE_LEFT : 0;
+    const scripted::FrameInput input = scripted::Input();
+    const int buttons = (input.leftHeld ? MOUSE_LEFT : 0) | input.otherButtons;
     Record("GetMouseButtons", {buttons});
     return buttons;
 }

@@ -16,6 +16,7 @@ namespace scripted {
 struct FrameInput {
     std::optional<int> mouseX;  // unset: the mouse stays where it was
     bool leftHeld = false;
+    int otherButtons = 0;  // MOUSE_RIGHT, MOUSE_MIDDLE, held with or without the left
     bool escapeHeld = false;
     bool closeWindow = false;  // closed before this frame's ProcessMessage
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -146,46 +148,96 @@ TEST_F(PicturesTest, LoadingBeforeTheStartFails) {
     ASSERT_EQ(InitLibrary(), 0);
 }
 
-// A picture with a colour per position and white holes in its rows, drawn
-// at every kind of position against the screen's edges.
-TEST_F(PicturesTest, ClipsToTheScreenAnywhere) {
+using Rows = std::vector<std::vector<std::uint32_t>>;
+
+// A colour of its own for every pixel of a picture up to 128 by 6, in 16-bit
+// colour too, none of them near white, so a pixel copied from the wrong place
+// shows.
+std::uint32_t ColorAt(int x, int y) {
+    return std::uint32_t((x % 32) * 8 << 16 | y * 40 << 8 | (x / 32) * 8);
+}
+
+// White holes in a colour per position: a few runs in every row.
+Rows Holes() {
     constexpr int kWidth = 13, kHeight = 5;
-    std::vector<std::vector<std::uint32_t>> rows(kHeight);
+    Rows rows(kHeight);
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
             const bool hole = (x + 2 * y) % 5 == 0 || x == kWidth - 1;
-            rows[y].push_back(hole ? kWhite : std::uint32_t(x * 16 << 16 | y * 40 << 8 | 0x08));
+            rows[y].push_back(hole ? kWhite : ColorAt(x, y));
         }
     }
-    SetTransparentColor(255, 255, 255);
-    const int picture = Load("grid.bmp", bmp_test::Picture24(rows));
-    ASSERT_GE(picture, 0);
+    return rows;
+}
 
-    struct Position {
-        int x, y;
+// Dithering and noise: rows broken into far more opaque runs than a row of
+// shapes has, which the kit draws by comparing every pixel with the key.
+// Near-white on both sides of the key's edge, and one plain row of a few
+// runs among them. 77 columns: the compare's lanes end in a ragged tail.
+Rows Dither() {
+    constexpr int kWidth = 77, kHeight = 6;
+    std::mt19937 random(1234);
+    Rows rows(kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint32_t own = ColorAt(x, y);
+            const std::uint32_t noise[] = {kWhite, kWhite, 0xF8FCF8, 0xF7FFFF, kBlack, own};
+            std::uint32_t color = noise[random() % std::size(noise)];
+            if (y < 2) color = (x + y) % 2 == 0 ? kWhite : own;  // a checkerboard
+            if (y == 4) color = x % 30 == 0 ? kWhite : own;
+            rows[y].push_back(color);
+        }
+    }
+    return rows;
+}
+
+// Each picture drawn at every kind of position against the screen's edges,
+// pixel for pixel against where its pixels belong.
+TEST_F(PicturesTest, ClipsToTheScreenAnywhere) {
+    struct Case {
+        const char* name;
+        Rows rows;
     };
-    const std::vector<Position> positions = {
-        {0, 0},    {5, 7},       {-3, -2},     {-12, 0},           {-13, 0},         {635, 475},
-        {627, 0},  {639, 479},   {640, 0},     {0, 480},           {0, -5},          {-6, 477},
-        {600, -4}, {INT_MIN, 0}, {0, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MAX - 5, 0},
-    };
-    for (const Position& at : positions) {
-        for (int transparent : {0, 1}) {
-            FillBackground();
-            ASSERT_EQ(DrawImage(at.x, at.y, picture, transparent), 0);
-            int wrong = 0;
-            for (int y = 0; y < kit::kScreenHeight; ++y) {
-                for (int x = 0; x < kit::kScreenWidth; ++x) {
-                    const long px = long{x} - at.x, py = long{y} - at.y;
-                    std::uint16_t expected = kBackground;
-                    if (px >= 0 && px < kWidth && py >= 0 && py < kHeight) {
-                        const std::uint32_t color = rows[py][px];
-                        if (!(transparent && color == kWhite)) expected = Rgb(color);
+    const Case cases[] = {{"holes", Holes()}, {"dither", Dither()}};
+    SetTransparentColor(255, 255, 255);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int width = static_cast<int>(c.rows.front().size());
+        const int height = static_cast<int>(c.rows.size());
+        const int picture = Load(std::string(c.name) + ".bmp", bmp_test::Picture24(c.rows));
+        ASSERT_GE(picture, 0);
+
+        struct Position {
+            int x, y;
+        };
+        const std::vector<Position> positions = {
+            {0, 0},           {5, 7},           {-3, -2},
+            {1 - width, 0},   {-width, 0},      {-5, 0},
+            {635, 475},       {640 - width, 0}, {641 - width, 1},
+            {639, 479},       {640, 0},         {0, 480},
+            {0, -5},          {-6, 477},        {600, -4},
+            {INT_MIN, 0},     {0, INT_MIN},     {INT_MAX, INT_MAX},
+            {INT_MAX - 5, 0},
+        };
+        for (const Position& at : positions) {
+            for (int transparent : {0, 1}) {
+                FillBackground();
+                ASSERT_EQ(DrawImage(at.x, at.y, picture, transparent), 0);
+                int wrong = 0;
+                for (int y = 0; y < kit::kScreenHeight; ++y) {
+                    for (int x = 0; x < kit::kScreenWidth; ++x) {
+                        const long px = long{x} - at.x, py = long{y} - at.y;
+                        std::uint16_t expected = kBackground;
+                        if (px >= 0 && px < width && py >= 0 && py < height) {
+                            const std::uint16_t color = Rgb(c.rows[py][px]);
+                            if (!(transparent && color == Rgb(kWhite))) expected = color;
+                        }
+                        wrong += kit_testing::BackPixel(x, y) != expected;
                     }
-                    wrong += kit_testing::BackPixel(x, y) != expected;
                 }
+                EXPECT_EQ(wrong, 0)
+                    << "at " << at.x << "," << at.y << " transparent " << transparent;
             }
-            EXPECT_EQ(wrong, 0) << "at " << at.x << "," << at.y << " transparent " << transparent;
         }
     }
 }

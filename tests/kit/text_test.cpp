@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "font_face.h"
 #include "internal.h"
 #include "kit_fixture.h"
 #include "kit_testing.h"
@@ -171,6 +172,71 @@ TEST_F(TextTest, StartsAfreshAfterARestart) {
     SetDrawTarget(BACK_SCREEN);  // a fresh start draws to the front screen
     EXPECT_EQ(kit_testing::CachedGlyphCount(), 0u);
     EXPECT_EQ(InkOf(0, 0, kThisMuch), before);
+}
+
+// The face the kit draws with, opened again so that its own metrics can be
+// asked: where a glyph's ink begins below the cell's top, and how far each
+// character moves the pen.
+class FaceMetrics {
+  public:
+    FaceMetrics() : face_(kit::OpenTextFace()) {}
+    ~FaceMetrics() {
+        if (face_ != nullptr) TTF_CloseFont(face_);
+    }
+    FaceMetrics(const FaceMetrics&) = delete;
+    FaceMetrics& operator=(const FaceMetrics&) = delete;
+    bool Open() const { return face_ != nullptr; }
+    struct Glyph {
+        int minX = 0, maxY = 0, advance = 0;
+    };
+    Glyph Of(char32_t code) const {
+        Glyph g;
+        TTF_GlyphMetrics32(face_, code, &g.minX, nullptr, nullptr, &g.maxY, &g.advance);
+        return g;
+    }
+    int Ascent() const { return TTF_FontAscent(face_); }
+
+  private:
+    TTF_Font* face_;
+};
+
+struct PlacementCase {
+    const char* name;
+    const char* text;  // one character, Shift-JIS
+    char32_t code;
+};
+
+// Each glyph's ink begins where the face puts it below the cell's top and
+// right of the pen, and the pen moves on by the face's advance and no more:
+// a line is its characters drawn one by one at those pens.
+TEST_F(TextTest, PlacesEachCharacterByTheFacesOwnMetrics) {
+    const FaceMetrics face;
+    ASSERT_TRUE(face.Open());
+    const PlacementCase cases[] = {
+        {"a half-width letter", "A", U'A'},
+        {"a full-width kanji", "\x8f\x49", U'終'},
+        {"a half-width kana", "\xb1", U'ｱ'},
+        {"the letter again, after the kana", "A", U'A'},
+    };
+    constexpr int kX = 100, kY = 200;
+    std::string line;
+    Points expected;
+    int pen = kX;
+    for (const PlacementCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FaceMetrics::Glyph metrics = face.Of(c.code);
+        const Points ink = InkOf(pen, kY, c.text);
+        ASSERT_FALSE(ink.empty());
+        const auto top = std::min_element(ink.begin(), ink.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        });
+        EXPECT_EQ(top->second, kY + face.Ascent() - metrics.maxY) << "first ink row";
+        EXPECT_EQ(ink.begin()->first, pen + metrics.minX) << "first ink column";
+        expected.insert(ink.begin(), ink.end());
+        line += c.text;
+        pen += metrics.advance;
+    }
+    EXPECT_EQ(InkOf(kX, kY, line.c_str()), expected);
 }
 
 struct FormatCase {

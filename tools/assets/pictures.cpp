@@ -81,6 +81,18 @@ void DrawPlaque(Canvas& c, int x0, int y0, int x1, int y1) {
     c.Rect(x0 + 4, y0 + 4, x1 - 4, y1 - 4, pal::kIvory);
 }
 
+// One tail of the result screen's banner, from under its card at `innerX`
+// out to a V notch at `outerX`. Only the ribbon itself is painted, so the
+// wall, stripes and all, shows through the notch.
+void DrawBannerTail(Canvas& c, double innerX, double outerX) {
+    constexpr double kTop = 118, kBottom = 154, kNotchDepth = 12;
+    const double tipX = outerX + (innerX > outerX ? kNotchDepth : -kNotchDepth);
+    const double tipY = (kTop + kBottom) / 2;
+    c.Triangle(outerX, kTop, innerX, kTop, tipX, tipY, pal::kRedDark);
+    c.Triangle(innerX, kTop, innerX, kBottom, tipX, tipY, pal::kRedDark);
+    c.Triangle(innerX, kBottom, outerX, kBottom, tipX, tipY, pal::kRedDark);
+}
+
 // The pendulum: a brass rod hanging from (cx, top) and a shaded bob.
 // Sizes are those of the play screen, times `s`.
 constexpr double kRodLength = 40, kBobRadius = 30;
@@ -298,13 +310,8 @@ Canvas MakeResultBackground() {
         c.Line(x, kRailY + 6, x + 28, kRailY + 6, 2, pal::kWoodDark);
     }
     // A banner for "finished" and a card for the total and the renewal note.
-    c.Triangle(210, 118, 236, 118, 236, 136, pal::kRedDark);
-    c.Triangle(210, 154, 236, 154, 236, 136, pal::kRedDark);
-    c.Rect(210, 118, 224, 154, pal::kRedDark);
-    c.Triangle(210, 118, 222, 136, 210, 154, kBlueWall.paper);
-    c.Rect(356, 118, 372, 154, pal::kRedDark);
-    c.Triangle(372, 118, 360, 136, 372, 154, kBlueWall.paper);
-    c.Triangle(384, 118, 384, 154, 372, 136, kBlueWall.paper);
+    DrawBannerTail(c, 236, 210);
+    DrawBannerTail(c, 356, 384);
     DrawPlaque(c, 230, 114, 360, 156);
     DrawPlaque(c, 232, 196, 424, 256);
     return c;
