@@ -77,13 +77,15 @@ std::filesystem::path ProgramPath() {
     return SWING_PROGRAM;
 }
 
-Game::Game(XDisplay& x, const GameDir& dir)
+Game::Game(XDisplay& x, const GameDir& dir, const std::vector<std::string>& launcher)
     : x_(x), geometry_(Geometry::ForScreen(x.width(), x.height())) {
     // Away from where the game puts the cursor, so that seeing it there
     // later tells that this copy got that far.
     x_.MovePointer(x.width() - 1, x.height() - 1);
+    std::vector<std::string> argv = launcher;
+    argv.push_back(ProgramPath().string());
     process_ = std::make_unique<ChildProcess>(Launch{
-        .argv = {ProgramPath().string()},
+        .argv = argv,
         .workingDir = dir.path(),
         .env = {"DISPLAY=" + x.displayName(), "XDG_RUNTIME_DIR=" + dir.runtimeDir().string(),
                 "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"},

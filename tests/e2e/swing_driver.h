@@ -61,8 +61,9 @@ std::filesystem::path ProgramPath();
 
 class Game {
   public:
-    // Starts the program in dir, on this X display.
-    Game(XDisplay& x, const GameDir& dir);
+    // Starts the program in dir, on this X display; through `launcher` (a
+    // command and its arguments, the program's path added last) if given.
+    Game(XDisplay& x, const GameDir& dir, const std::vector<std::string>& launcher = {});
     ChildProcess& process() { return *process_; }
     const Geometry& geometry() const { return geometry_; }
 
