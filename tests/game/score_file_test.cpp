@@ -378,6 +378,10 @@ TEST_F(ScoreFileTest, TheFileALinkLeadsToKeepsThePlainFilesRules) {
          [] { fs::remove("sync"); },
          false,
          {{"sync", std::nullopt}}},
+        {"a loop of links is left alone",
+         [] { fs::create_symlink("../save.save", "sync/best"); },
+         false,
+         {{"sync/best", std::nullopt}, {"sync/best.tmp", std::nullopt}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -391,9 +395,10 @@ TEST_F(ScoreFileTest, TheFileALinkLeadsToKeepsThePlainFilesRules) {
         EXPECT_TRUE(fs::is_symlink(kScoreFile));
         for (const auto& [path, bytes] : c.files) {
             SCOPED_TRACE(path);
-            if (fs::exists(path))
+            std::error_code loop;
+            if (fs::exists(path, loop))
                 fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
-            EXPECT_EQ(fs::is_directory(path) ? std::nullopt : ReadBytes(path), bytes);
+            EXPECT_EQ(fs::is_directory(path, loop) ? std::nullopt : ReadBytes(path), bytes);
         }
     }
 }
