@@ -40,5 +40,11 @@ struct GameState {
     std::int32_t secondsLeft = kPlaySeconds;
     std::int32_t points = 0;
     std::int32_t highScore = 0;
+    // Start-up found a save.save it could not read: the score in it is
+    // unknown and may be higher than any of this run, so no save replaces it.
+    bool scoreFileUnreadable = false;
+    // This result screen has stored its renewed best score. It shows the same
+    // total on every frame, so one write that succeeds is enough.
+    bool highScoreStored = false;
     ColorValue yellow = 0;
 };

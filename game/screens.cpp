@@ -60,6 +60,7 @@ void PlayStep(GameState& state) {
     if (state.secondsLeft == 0) {
         state.screen = SCREEN_RESULT;
         state.frameInSecond = 0;
+        state.highScoreStored = false;
         PlaySound(state.startEndSound);
     }
 
@@ -86,11 +87,13 @@ void ResultStep(GameState& state) {
     DrawFormattedText(250, 208, state.black, texts::kTotalScore, state.points);
 
     // A tie renews too, and once renewed the rule holds on every frame of
-    // this screen, so the file is written again each frame until the return.
+    // this screen with the same total. Rewriting it each frame would sync
+    // the disk 60 times a second, so the file is written until one save
+    // succeeds: a failed one is tried again on the next frame.
     if (state.points >= state.highScore) {
         DrawTextAt(250, 228, texts::kHighScoreRenewed, state.black, 0);
         state.highScore = state.points;
-        SaveHighScore(state);
+        if (!state.highScoreStored) state.highScoreStored = SaveHighScore(state);
     }
 
     if (TakeClick(state)) {

@@ -30,7 +30,7 @@ bool DrawsWithOpenGl(const ChildProcess& program) {
 TEST(TimedPlay, AcceleratedRendererKeepsThePlayLengthTheScoreAndTheFile) {
     XDisplay x(1920, 1080);  // a player's usual screen: twice the size, bars all round
     GameDir dir(3);
-    Game game(x, dir, kAccelerated);
+    Game game(x, dir, {.renderer = kAccelerated});
     ASSERT_TRUE(game.WaitForTitle());
     ASSERT_TRUE(DrawsWithOpenGl(game.process())) << "no OpenGL though it was asked for";
     game.PointAt(170);
@@ -65,7 +65,7 @@ constexpr int kShortPlayPoints = 4;
 Shown PlayShort(XDisplay& x, const std::string& renderer) {
     SCOPED_TRACE(renderer);
     GameDir dir(3);
-    Game game(x, dir, renderer);
+    Game game(x, dir, {.renderer = renderer});
     Shown shown;
     if (!game.WaitForTitle()) {
         ADD_FAILURE() << "no title";

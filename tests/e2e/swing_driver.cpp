@@ -93,16 +93,18 @@ std::string MappedFileWith(pid_t pid, std::initializer_list<const char*> fragmen
     return "";
 }
 
-Game::Game(XDisplay& x, const GameDir& dir, const std::string& renderer)
+Game::Game(XDisplay& x, const GameDir& dir, const GameOptions& options)
     : x_(x), geometry_(Geometry::ForScreen(x.width(), x.height())) {
     // Away from where the game puts the cursor, so that seeing it there
     // later tells that this copy got that far.
     x_.MovePointer(x.width() - 1, x.height() - 1);
+    std::vector<std::string> argv = options.launcher;
+    argv.push_back(ProgramPath().string());
     process_ = std::make_unique<ChildProcess>(Launch{
-        .argv = {ProgramPath().string()},
+        .argv = argv,
         .workingDir = dir.path(),
         .env = {"DISPLAY=" + x.displayName(), "XDG_RUNTIME_DIR=" + dir.runtimeDir().string(),
-                "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "KIT_RENDERER=" + renderer},
+                "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "KIT_RENDERER=" + options.renderer},
     });
 }
 

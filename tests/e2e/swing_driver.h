@@ -74,12 +74,19 @@ std::filesystem::path ProgramPath();
 // empty when there is none.
 std::string MappedFileWith(pid_t pid, std::initializer_list<const char*> fragments);
 
+struct GameOptions {
+    // KIT_RENDERER for the program: empty leaves the choice to the kit,
+    // whatever the test's own environment says.
+    std::string renderer = {};
+    // A command and its arguments to start the program through (its path
+    // is added last); empty starts it directly.
+    std::vector<std::string> launcher = {};
+};
+
 class Game {
   public:
-    // Starts the program in dir, on this X display, with KIT_RENDERER set to
-    // renderer: empty leaves the choice to the kit, whatever the test's own
-    // environment says.
-    Game(XDisplay& x, const GameDir& dir, const std::string& renderer = "");
+    // Starts the program in dir, on this X display.
+    Game(XDisplay& x, const GameDir& dir, const GameOptions& options = {});
     ChildProcess& process() { return *process_; }
     const Geometry& geometry() const { return geometry_; }
 

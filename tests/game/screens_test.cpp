@@ -259,7 +259,7 @@ FileState LookAtScoreFile() {
     return {ReadBytes(kScoreFile), stat(kScoreFile.c_str(), &info) == 0 ? info.st_ino : 0};
 }
 
-TEST_F(ScreensTest, AResultThatReachesTheBestScoreRenewsItAndWritesEveryFrame) {
+TEST_F(ScreensTest, AResultThatReachesTheBestScoreRenewsItAndWritesItOnce) {
     struct Case {
         const char* name;
         std::optional<Bytes> stored;
@@ -311,7 +311,11 @@ TEST_F(ScreensTest, AResultThatReachesTheBestScoreRenewsItAndWritesEveryFrame) {
             const FileState& now = afterFrame[frame];
             if (c.renews && !c.readOnly) {
                 EXPECT_EQ(now.bytes, ScoreBytes(c.points));
-                EXPECT_NE(now.inode, previous.inode) << "written again";
+                if (frame == kPlayFrames - 1) {
+                    EXPECT_NE(now.inode, previous.inode) << "written in the first result frame";
+                } else {
+                    EXPECT_EQ(now.inode, previous.inode) << "not written again";
+                }
             } else {
                 EXPECT_EQ(now.bytes, before.bytes);
                 EXPECT_EQ(now.inode, before.inode);
@@ -325,6 +329,62 @@ TEST_F(ScreensTest, AResultThatReachesTheBestScoreRenewsItAndWritesEveryFrame) {
         EXPECT_EQ(names, c.stored || c.renews ? std::vector<std::string>{"save.save"}
                                               : std::vector<std::string>{});
     }
+}
+
+// Bytes put in place after every frame, where the game would never write
+// them: any frame after which the file holds something else has written it.
+const Bytes kPlanted = {9, 9, 9, 9};
+
+// Each result screen stores its renewed best score once, even when the file
+// already holds those bytes, and a later screen does so again.
+TEST_F(ScreensTest, EachResultScreenWritesItsBestScoreOnce) {
+    const Bytes stored = {0, 0, 0, 0, 7};  // a best score of 0, one byte too long
+    WriteBytes(kScoreFile, stored);
+    std::vector<FrameInput> frames = OnePlay({170});
+    frames.pop_back();
+    Player player;
+    for (const auto& input : frames) player.Then(input);
+    const int secondStart = static_cast<int>(frames.size()) + 1;
+    player.Then(Free()).Then(Held(170)).Then(kPlayFrames - 1, Free(170)).Then(Free()).Then(Held());
+
+    std::map<int, std::optional<Bytes>> afterFrame;
+    const Transcript run =
+        scripted::Play({.frames = player.ThenEscape(), .afterPresent = [&](int frame) {
+                            afterFrame[frame] = ReadBytes(kScoreFile);
+                            WriteBytes(kScoreFile, kPlanted);
+                        }});
+    ASSERT_EQ(Timeline(run), Repeat('P', 599) + "RRRT" + Repeat('P', 599) + "RRRT");
+
+    std::map<int, std::optional<Bytes>> written;
+    for (const auto& [frame, bytes] : afterFrame) {
+        if (bytes != (frame == 0 ? stored : kPlanted)) written[frame] = bytes;
+    }
+    const std::map<int, std::optional<Bytes>> expected = {
+        {kPlayFrames - 1, ScoreBytes(0)},
+        {secondStart + kPlayFrames - 1, ScoreBytes(0)},
+    };
+    EXPECT_EQ(written, expected);
+}
+
+// A save that fails leaves the next frame of the same screen to try again,
+// and only until one succeeds.
+TEST_F(ScreensTest, AFailedSaveIsTriedAgainOnTheNextResultFrame) {
+    WriteBytes(kScoreFile, ScoreBytes(2));
+    std::filesystem::permissions(kScoreFile, std::filesystem::perms::owner_read);
+    std::map<int, std::optional<Bytes>> afterFrame;
+    const Transcript run = scripted::Play(
+        {.frames = OnePlay(SwingsFor(3)), .afterPresent = [&](int frame) {
+             afterFrame[frame] = ReadBytes(kScoreFile);
+             if (frame == kPlayFrames - 1) {
+                 std::filesystem::permissions(kScoreFile, std::filesystem::perms::owner_read |
+                                                              std::filesystem::perms::owner_write);
+             }
+             if (frame == kPlayFrames) WriteBytes(kScoreFile, kPlanted);
+         }});
+    ASSERT_EQ(Timeline(run), Repeat('P', 599) + "RRRT");
+    EXPECT_EQ(afterFrame[kPlayFrames - 1], ScoreBytes(2)) << "read-only: not written";
+    EXPECT_EQ(afterFrame[kPlayFrames], ScoreBytes(3)) << "writable again: written";
+    EXPECT_EQ(afterFrame[kPlayFrames + 1], kPlanted) << "stored: not written again";
 }
 
 // Each screen's pictures back to front, then its texts, all in black, as
