@@ -77,16 +77,23 @@ std::filesystem::path ProgramPath() {
     return SWING_PROGRAM;
 }
 
-Game::Game(XDisplay& x, const GameDir& dir)
+Game::Game(XDisplay& x, const GameDir& dir, const std::vector<std::string>& env)
     : x_(x), geometry_(Geometry::ForScreen(x.width(), x.height())) {
     // Away from where the game puts the cursor, so that seeing it there
     // later tells that this copy got that far.
     x_.MovePointer(x.width() - 1, x.height() - 1);
+    std::vector<std::string> settings = {"DISPLAY=" + x.displayName(),
+                                         "XDG_RUNTIME_DIR=" + dir.runtimeDir().string(),
+                                         "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
+    const auto name = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    for (const std::string& entry : env) {
+        std::erase_if(settings, [&](const std::string& s) { return name(s) == name(entry); });
+        settings.push_back(entry);
+    }
     process_ = std::make_unique<ChildProcess>(Launch{
         .argv = {ProgramPath().string()},
         .workingDir = dir.path(),
-        .env = {"DISPLAY=" + x.displayName(), "XDG_RUNTIME_DIR=" + dir.runtimeDir().string(),
-                "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"},
+        .env = settings,
     });
 }
 

@@ -61,8 +61,9 @@ std::filesystem::path ProgramPath();
 
 class Game {
   public:
-    // Starts the program in dir, on this X display.
-    Game(XDisplay& x, const GameDir& dir);
+    // Starts the program in dir, on this X display; `env` entries replace
+    // the test's own settings as a Launch's do.
+    Game(XDisplay& x, const GameDir& dir, const std::vector<std::string>& env = {});
     ChildProcess& process() { return *process_; }
     const Geometry& geometry() const { return geometry_; }
 
