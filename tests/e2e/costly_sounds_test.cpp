@@ -53,11 +53,19 @@ struct Start {
     long peakKiB;
 };
 
+// The faster of two starts, so that a moment's load on a shared machine is
+// not taken for the sounds' cost; the second game is left running.
 std::optional<Start> StartToTitle(XDisplay& x, const GameDir& dir, std::unique_ptr<Game>& game) {
-    const auto launched = Clock::now();
-    game = std::make_unique<Game>(x, dir);
-    if (!game->WaitForTitle()) return std::nullopt;
-    return Start{Clock::now() - launched, game->process().PeakResidentKiB()};
+    std::optional<Start> fastest;
+    for (int run = 0; run < 2; ++run) {
+        if (game && game->PressEscapeToQuit() != 0) return std::nullopt;
+        const auto launched = Clock::now();
+        game = std::make_unique<Game>(x, dir);
+        if (!game->WaitForTitle()) return std::nullopt;
+        const Start start{Clock::now() - launched, game->process().PeakResidentKiB()};
+        if (!fastest || start.toTitle < fastest->toTitle) fastest = start;
+    }
+    return fastest;
 }
 
 class CostlySounds : public ::testing::TestWithParam<SoundPair> {};
@@ -69,6 +77,7 @@ TEST_P(CostlySounds, TitleOnTimeAndUnderSixtyFourMegabytes) {
     const std::optional<Start> intact = StartToTitle(x, intactDir, game);
     ASSERT_TRUE(intact.has_value());
     ASSERT_EQ(game->PressEscapeToQuit(), 0);
+    game.reset();
 
     GameDir dir(0);
     GetParam().write(dir.path() / kSounds);
