@@ -124,6 +124,15 @@ INSTANTIATE_TEST_SUITE_P(
                       }
                   },
                   15 * kMiB},
+        // 32-bit samples, twice the size of what the mixer keeps of them:
+        // the largest buffer any sound the kit takes is decoded into.
+        SoundPair{"WidestToConvert",
+                  [](const fs::path& folder) {
+                      for (const char* name : {"1.wav", "2.wav"}) {
+                          WriteSound(folder / name, 2, 44100, 32, 16 << 20, 16 << 20);
+                      }
+                  },
+                  15 * kMiB},
         // Files just under 256 MiB: one all samples (refused), one a second
         // of sound followed by what the sound does not own (held, unread).
         SoundPair{"NearlyAQuarterGigabyte",
