@@ -236,6 +236,12 @@ INSTANTIATE_TEST_SUITE_P(
                     return Wav(kPcm8Mono, Samples(100), Chunk("LIST", Bytes(9, 'x')));
                 },
                 true},
+        WavCase{"ChunksBetweenTheFormatAndTheSamples",
+                [] {
+                    return Riff({Chunk("fmt ", FmtBody(kPcm8Mono)), Chunk("LIST", Bytes(9, 'x')),
+                                 Chunk("fact", Bytes(4, 0)), Chunk("data", Samples(100))});
+                },
+                true},
         WavCase{"OddDataWithoutItsPadByte",
                 [] {
                     Bytes file = Wav(kPcm8Mono, Samples(101));
