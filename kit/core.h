@@ -66,14 +66,15 @@ int KitKeyCode(SDL_Scancode scancode);
 // Caps Lock, Kana and Kanji: toggles that never end a wait for a press.
 bool IsToggleKey(SDL_Scancode scancode);
 
-// single_copy.cpp: the per-user lock that keeps a second copy from starting.
+// single_copy.cpp: the per-user lock that keeps a second copy from starting;
+// without a private folder for it, a lock on the working folder.
 enum class LockResult { kAcquired, kHeldElsewhere, kUnavailable };
 LockResult AcquireSingleCopyLock(const std::string& windowClass);
 void ReleaseSingleCopyLock();
 // The folder the lock lives in: $XDG_RUNTIME_DIR when it is the user's own
 // private folder, else a private folder the kit makes in the user's cache.
-// Empty when neither can be had.
-std::string LockDirectory();
+// Empty when neither can be had, with why in `whyNone` if given.
+std::string LockDirectory(std::string* whyNone = nullptr);
 std::string LockFileName(const std::string& windowClass);
 
 }  // namespace kit

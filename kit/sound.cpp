@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "file_bytes.h"
 #include "internal.h"
+#include "sound_file.h"
 #include "sound_testing.h"
-#include "wav_check.h"
 
 namespace {
 
@@ -62,20 +61,8 @@ void StopSound() {
 int LoadSoundFile(const char* path, int bufferCount, int) {
     if (!audioOpen || path == nullptr) return -1;
     const std::string nativePath = kit::ShiftJisPathToNative(path);
-    std::vector<std::uint8_t> bytes;
-    if (const char* error = kit::ReadWholeFile(nativePath, bytes)) {
-        kit::Log("sound: cannot read %s: %s", nativePath.c_str(), error);
-        return -1;
-    }
-    if (!kit::IsDecodableWav(bytes)) {
-        kit::Log("sound: %s is not a WAV file the kit can trust and decode", nativePath.c_str());
-        return -1;
-    }
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), bytes.size()), 1);
-    if (chunk == nullptr) {
-        kit::Log("sound: %s does not decode (%s)", nativePath.c_str(), Mix_GetError());
-        return -1;
-    }
+    Mix_Chunk* chunk = kit::LoadWavChunk(nativePath);
+    if (chunk == nullptr) return -1;
     // Fewer than one buffer would be no sound at all; take at least one.
     const int buffers = std::clamp(bufferCount, 1, kMaxBuffers);
     const int firstChannel = channelsInUse;

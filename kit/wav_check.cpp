@@ -1,7 +1,7 @@
 #include "wav_check.h"
 
+#include <algorithm>
 #include <cstring>
-#include <optional>
 
 #include "file_bytes.h"
 
@@ -16,7 +16,8 @@ constexpr std::uint16_t kImaAdpcm = 0x0011;
 constexpr std::uint16_t kExtensible = 0xFFFE;
 
 constexpr std::uint32_t kMaxChannels = 8;
-constexpr std::uint32_t kMaxRate = 768000;
+// The longest format SDL reads is MS ADPCM's, with its table of coefficients.
+constexpr std::uint32_t kMaxFormatBytes = 1024;
 
 bool IsId(const std::uint8_t* bytes, const char* id) {
     return std::memcmp(bytes, id, 4) == 0;
@@ -30,22 +31,22 @@ struct Format {
     std::uint16_t bits;
 };
 
-std::optional<Format> ReadFormat(const std::uint8_t* body, std::uint32_t size) {
-    if (size < 16) return std::nullopt;
-    Format format{kit::ReadLe16(body), kit::ReadLe16(body + 2), kit::ReadLe32(body + 4),
-                  kit::ReadLe16(body + 12), kit::ReadLe16(body + 14)};
+std::optional<Format> ReadFormat(std::span<const std::uint8_t> body) {
+    if (body.size() < 16) return std::nullopt;
+    const std::uint8_t* b = body.data();
+    Format format{kit::ReadLe16(b), kit::ReadLe16(b + 2), kit::ReadLe32(b + 4),
+                  kit::ReadLe16(b + 12), kit::ReadLe16(b + 14)};
     if (format.encoding == kExtensible) {
         // The encoding proper is the first two bytes of the sub-format GUID.
-        if (size < 40 || kit::ReadLe16(body + 16) < 22) return std::nullopt;
-        format.encoding = kit::ReadLe16(body + 24);
+        if (body.size() < 40 || kit::ReadLe16(b + 16) < 22) return std::nullopt;
+        format.encoding = kit::ReadLe16(b + 24);
         if (format.encoding != kPcm && format.encoding != kFloat) return std::nullopt;
     }
     return format;
 }
 
 bool IsDecodable(const Format& format) {
-    if (format.channels == 0 || format.channels > kMaxChannels) return false;
-    if (format.rate == 0 || format.rate > kMaxRate) return false;
+    if (format.channels == 0 || format.channels > kMaxChannels || format.rate == 0) return false;
     switch (format.encoding) {
         case kPcm:
             return (format.bits == 8 || format.bits == 16 || format.bits == 24 ||
@@ -68,45 +69,77 @@ bool IsDecodable(const Format& format) {
     }
 }
 
-// At most two samples per byte (4-bit ADPCM), plus the headers' samples.
-bool IsShortEnough(const Format& format, std::uint32_t dataSize) {
-    const std::uint64_t frames = std::uint64_t{dataSize} * 8 / format.bits / format.channels +
-                                 std::uint64_t{dataSize} / format.blockAlign + 2;
-    return frames <= std::uint64_t{format.rate} * kit::kLongestSoundSeconds;
+// SDL widens 24-bit samples to 32 and decodes every compressed encoding to
+// 16-bit samples.
+SDL_AudioFormat DecodedFormat(const Format& format) {
+    if (format.encoding == kFloat) return AUDIO_F32LSB;
+    if (format.encoding != kPcm) return AUDIO_S16LSB;
+    if (format.bits == 8) return AUDIO_U8;
+    if (format.bits == 16) return AUDIO_S16LSB;
+    return AUDIO_S32LSB;
+}
+
+// ADPCM blocks hold a header's samples (one per channel for IMA, two for
+// MS) and two samples per byte after it; a last partial block is counted
+// whole.
+std::uint64_t FramesAtMost(const Format& format, std::uint32_t dataSize) {
+    const std::uint64_t blocks =
+        (std::uint64_t{dataSize} + format.blockAlign - 1) / format.blockAlign;
+    const std::uint32_t channels = format.channels;
+    switch (format.encoding) {
+        case kMsAdpcm:
+            return blocks * ((format.blockAlign - 7 * channels) * 2 / channels + 2);
+        case kImaAdpcm:
+            return blocks * ((format.blockAlign - 4 * channels) * 2 / channels + 1);
+        default:
+            return dataSize / format.blockAlign;
+    }
 }
 
 }  // namespace
 
 namespace kit {
 
-bool IsDecodableWav(std::span<const std::uint8_t> file) {
-    if (file.size() < 12 || !IsId(file.data(), "RIFF") || !IsId(file.data() + 8, "WAVE")) {
-        return false;
+std::optional<WavSamples> FindWavSamples(std::uint64_t fileSize, const ReadFileAt& read) {
+    std::uint8_t header[12];
+    if (fileSize < 12 || !read(0, header) || !IsId(header, "RIFF") || !IsId(header + 8, "WAVE")) {
+        return std::nullopt;
     }
     // The RIFF may end before the file (trailing bytes are ignored) but not
     // after it, except for the pad byte that some writers leave off the end.
-    const std::uint64_t riffEnd = std::uint64_t{kit::ReadLe32(file.data() + 4)} + 8;
-    if (riffEnd < 12 || riffEnd > file.size() + 1) return false;
-    const std::uint64_t end = std::min<std::uint64_t>(riffEnd, file.size());
+    const std::uint64_t riffEnd = std::uint64_t{ReadLe32(header + 4)} + 8;
+    if (riffEnd < 12 || riffEnd > fileSize + 1) return std::nullopt;
+    const std::uint64_t end = std::min(riffEnd, fileSize);
 
     std::optional<Format> format;
+    std::vector<std::uint8_t> formatBytes;
     std::uint64_t position = 12;
     while (position + 8 <= end) {
-        const std::uint8_t* header = file.data() + position;
-        const std::uint32_t size = kit::ReadLe32(header + 4);
+        std::uint8_t chunk[8];
+        if (!read(position, chunk)) return std::nullopt;
+        const std::uint32_t size = ReadLe32(chunk + 4);
         const std::uint64_t body = position + 8;
-        if (size > end - body) return false;  // a chunk that runs past the file
-        if (IsId(header, "fmt ")) {
-            if (format) return false;
-            format = ReadFormat(header + 8, size);
-            if (!format || !IsDecodable(*format)) return false;
-        } else if (IsId(header, "data")) {
+        if (size > end - body) return std::nullopt;  // a chunk that runs past the file
+        if (IsId(chunk, "fmt ")) {
+            if (format || size > kMaxFormatBytes) return std::nullopt;
+            formatBytes.resize(size);
+            if (!read(body, formatBytes)) return std::nullopt;
+            format = ReadFormat(formatBytes);
+            if (!format || !IsDecodable(*format)) return std::nullopt;
+        } else if (IsId(chunk, "data")) {
             // SDL reads no further than the samples, and neither do we.
-            return format && size >= format->blockAlign && IsShortEnough(*format, size);
+            if (!format || size < format->blockAlign) return std::nullopt;
+            return WavSamples{std::move(formatBytes),
+                              body,
+                              size,
+                              DecodedFormat(*format),
+                              format->channels,
+                              format->rate,
+                              FramesAtMost(*format, size)};
         }
         position = body + size + (size & 1);
     }
-    return false;  // no samples
+    return std::nullopt;  // no samples
 }
 
 }  // namespace kit

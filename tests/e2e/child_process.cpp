@@ -31,7 +31,9 @@ std::vector<std::string> MergedEnvironment(const std::vector<std::string>& extra
         for (const auto& e : extra) replaced = replaced || NameOf(e) == NameOf(text);
         if (!replaced) merged.push_back(text);
     }
-    merged.insert(merged.end(), extra.begin(), extra.end());
+    for (const auto& e : extra) {
+        if (e.find('=') != std::string::npos) merged.push_back(e);
+    }
     return merged;
 }
 

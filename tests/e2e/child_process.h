@@ -20,7 +20,7 @@ struct Launch {
     std::vector<std::string> argv = {};
     std::filesystem::path workingDir = {};  // empty: the test's own
     // NAME=value entries added to (or replacing those of) the test's own
-    // environment.
+    // environment; a bare NAME takes that variable away.
     std::vector<std::string> env = {};
     // A descriptor of the test process that the child gets under the same
     // number; every other descriptor is closed in the child.

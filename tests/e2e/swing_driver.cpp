@@ -100,11 +100,18 @@ Game::Game(XDisplay& x, const GameDir& dir, const GameOptions& options)
     x_.MovePointer(x.width() - 1, x.height() - 1);
     std::vector<std::string> argv = options.launcher;
     argv.push_back(ProgramPath().string());
+    std::vector<std::string> settings = {
+        "DISPLAY=" + x.displayName(), "XDG_RUNTIME_DIR=" + dir.runtimeDir().string(),
+        "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "KIT_RENDERER=" + options.renderer};
+    const auto name = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    for (const std::string& entry : options.env) {
+        std::erase_if(settings, [&](const std::string& s) { return name(s) == name(entry); });
+        settings.push_back(entry);
+    }
     process_ = std::make_unique<ChildProcess>(Launch{
         .argv = argv,
         .workingDir = dir.path(),
-        .env = {"DISPLAY=" + x.displayName(), "XDG_RUNTIME_DIR=" + dir.runtimeDir().string(),
-                "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "KIT_RENDERER=" + options.renderer},
+        .env = settings,
     });
 }
 

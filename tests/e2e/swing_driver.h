@@ -81,6 +81,9 @@ struct GameOptions {
     // A command and its arguments to start the program through (its path
     // is added last); empty starts it directly.
     std::vector<std::string> launcher = {};
+    // Entries that replace the program's usual environment settings of the
+    // same name, as a Launch's do (a bare NAME removes it).
+    std::vector<std::string> env = {};
 };
 
 class Game {

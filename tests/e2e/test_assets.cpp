@@ -69,20 +69,7 @@ Bytes Bmp(int width, int height, const std::function<Rgb(int, int)>& pixel) {
 Bytes Wav(int milliseconds, double hertz) {
     constexpr int kRate = 22050;
     const int samples = kRate * milliseconds / 1000;
-    Bytes out;
-    PutTag(out, "RIFF");
-    Put32(out, static_cast<std::uint32_t>(36 + samples * 2));
-    PutTag(out, "WAVE");
-    PutTag(out, "fmt ");
-    Put32(out, 16);
-    Put16(out, 1);
-    Put16(out, 1);
-    Put32(out, kRate);
-    Put32(out, kRate * 2);
-    Put16(out, 2);
-    Put16(out, 16);
-    PutTag(out, "data");
-    Put32(out, static_cast<std::uint32_t>(samples * 2));
+    Bytes out = PcmWavHeader(1, kRate, 16, static_cast<std::uint32_t>(samples * 2));
     for (int i = 0; i < samples; ++i) {
         const double v = 8000.0 * std::sin(2.0 * M_PI * hertz * i / kRate);
         Put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
@@ -220,6 +207,27 @@ GameDir::GameDir(std::optional<std::int32_t> bestScore) : GameDir() {
 GameDir::~GameDir() {
     std::error_code ignored;
     fs::remove_all(path_, ignored);
+}
+
+std::vector<std::uint8_t> PcmWavHeader(std::uint16_t channels, std::uint32_t rate,
+                                       std::uint16_t bits, std::uint32_t dataBytes) {
+    const std::uint32_t blockAlign = channels * bits / 8u;
+    Bytes out;
+    out.reserve(44);
+    PutTag(out, "RIFF");
+    Put32(out, 36 + dataBytes + (dataBytes & 1));
+    PutTag(out, "WAVE");
+    PutTag(out, "fmt ");
+    Put32(out, 16);
+    Put16(out, 1);  // PCM
+    Put16(out, channels);
+    Put32(out, rate);
+    Put32(out, rate * blockAlign);
+    Put16(out, blockAlign);
+    Put16(out, bits);
+    PutTag(out, "data");
+    Put32(out, dataBytes);
+    return out;
 }
 
 }  // namespace e2e

@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "x_display.h"
 
@@ -29,6 +30,11 @@ constexpr int kSpriteWidth = 20;
 constexpr int kSpriteOpaqueWidth = 10;  // the columns left of its white half
 constexpr int kSpriteHeight = 40;
 constexpr int kOverlayTop = 400;  // the overlay's band covers the sprite's last rows
+
+// The 44-byte header of a PCM WAV file whose samples, `dataBytes` of them,
+// follow it.
+std::vector<std::uint8_t> PcmWavHeader(std::uint16_t channels, std::uint32_t rate,
+                                       std::uint16_t bits, std::uint32_t dataBytes);
 
 // Five pictures and two sounds that load, under dir/素材.
 void WriteGoodAssets(const std::filesystem::path& dir);

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -236,11 +237,59 @@ TEST(SingleCopy, LockFolderIsAlwaysPrivateToTheUser) {
     ASSERT_EQ(stat(fallback.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 
-    // A fallback folder someone else could write to is not used.
+    // A fallback folder someone else could write to is not used, and the
+    // kit can say why.
     chmod(fallback.c_str(), 0777);
     unsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(kit::LockDirectory(), "");
+    std::string why;
+    EXPECT_EQ(kit::LockDirectory(&why), "");
+    EXPECT_EQ(why, "XDG_RUNTIME_DIR is not set, and " + fallback + " is not private to the user");
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+}
+
+// Whether anyone holds an flock on the folder: the probe opens a description
+// of its own, so the kit's lock in this same process counts as someone.
+bool FolderIsLocked(const fs::path& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool locked = flock(fd, LOCK_EX | LOCK_NB) != 0;
+    close(fd);
+    return locked;
+}
+
+// With no runtime folder and no usable home, copies that share a working
+// folder (and so a score file) still keep each other out: by a lock on the
+// folder itself, held while the kit runs and let go when it ends.
+TEST(SingleCopy, WithoutAPrivateFolderTheWorkingFolderIsLocked) {
+    kit_test::ScratchDir scratch;
+    kit_test::UseHeadlessDrivers(scratch.path());
+    unsetenv("XDG_RUNTIME_DIR");
+    unsetenv("XDG_CACHE_HOME");
+    setenv("HOME", "/nonexistent", 1);
+
+    ASSERT_EQ(InitLibrary(), 0);
+    EXPECT_TRUE(FolderIsLocked(scratch.path()));
+    const std::string log = ReadFile(scratch.path() / "Log.txt");
+    EXPECT_NE(log.find("XDG_RUNTIME_DIR is not set, and /nonexistent/.cache/kit-locks cannot be "
+                       "made (No such file or directory); locking the working folder instead"),
+              std::string::npos)
+        << log;
+    EndLibrary();
+    EXPECT_FALSE(FolderIsLocked(scratch.path()));
+
+    const int otherCopy = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(flock(otherCopy, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(InitLibrary(), -1);
+    EXPECT_NE(ReadFile(scratch.path() / "Log.txt").find("another copy"), std::string::npos);
+    {
+        // A copy in another folder has another score file: it may run.
+        kit_test::ScratchDir elsewhere;
+        EXPECT_EQ(InitLibrary(), 0);
+        EndLibrary();
+    }
+    close(otherCopy);
+    EXPECT_EQ(InitLibrary(), 0);
+    EndLibrary();
+    setenv("XDG_RUNTIME_DIR", scratch.path().c_str(), 1);
 }
 
 TEST(SingleCopy, LockFileIsNamedAfterTheWindowClass) {

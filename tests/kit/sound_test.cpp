@@ -1,9 +1,11 @@
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,25 @@ Bytes Fields(Fmt fmt, const std::function<void(Fmt&)>& change, std::size_t sampl
     return Wav(fmt, Samples(samples));
 }
 
+// The mixer under the dummy driver: 44.1 kHz stereo 16-bit, four bytes a frame.
+constexpr std::size_t kMixerKeepsFrames = (8 << 20) / 4;
+
+Bytes StereoFrames(std::size_t frames) {
+    return Wav(kPcm16Stereo, Samples(frames * 4, 0));
+}
+Bytes AtRate(std::uint32_t rate) {
+    return Fields(
+        kPcm8Mono, [rate](Fmt& f) { f.rate = rate; }, 1000);
+}
+// `megabytes` of samples in the mixer: a quarter of that as stored.
+Bytes Mono22k(std::size_t megabytes) {
+    return Wav({1, 1, 22050, 2, 16, {}}, Samples((megabytes << 20) / 4, 0));
+}
+// Fewer than 8 KB: 898 frames of 8-bit samples at 3 Hz.
+Bytes ThreeHertz(std::uint16_t channels) {
+    return Wav({1, channels, 3, channels, 8, {}}, Samples(898u * channels));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, WavLoadTest,
     ::testing::Values(
@@ -213,6 +234,12 @@ INSTANTIATE_TEST_SUITE_P(
                 [] {
                     // An odd size: a pad byte follows.
                     return Wav(kPcm8Mono, Samples(100), Chunk("LIST", Bytes(9, 'x')));
+                },
+                true},
+        WavCase{"ChunksBetweenTheFormatAndTheSamples",
+                [] {
+                    return Riff({Chunk("fmt ", FmtBody(kPcm8Mono)), Chunk("LIST", Bytes(9, 'x')),
+                                 Chunk("fact", Bytes(4, 0)), Chunk("data", Samples(100))});
                 },
                 true},
         WavCase{"OddDataWithoutItsPadByte",
@@ -273,14 +300,50 @@ INSTANTIATE_TEST_SUITE_P(
                         {Chunk("fmt ", Cut(FmtBody(kPcm8Mono), 14)), Chunk("data", Samples(100))});
                 },
                 false},
-        // At 100 Hz, 64 KB of samples last 11 minutes.
-        WavCase{"TooLongToHold",
-                [] {
-                    return Fields(
-                        kPcm8Mono, [](Fmt& f) { f.rate = 100; }, 65536);
-                },
-                false}),
+        // Rates no sound card plays: a few bytes at 3 Hz would last minutes
+        // once the mixer holds them at 44.1 kHz.
+        WavCase{"ThreeHertzEightChannels", [] { return ThreeHertz(8); }, false},
+        WavCase{"ThreeHertzMono", [] { return ThreeHertz(1); }, false},
+        WavCase{"RateJustBelowTheLowest", [] { return AtRate(999); }, false},
+        WavCase{"LowestRate", [] { return AtRate(1000); }, true},
+        WavCase{"HighestRate", [] { return AtRate(384000); }, true},
+        WavCase{"RateJustAboveTheHighest", [] { return AtRate(384001); }, false},
+        // What the mixer keeps: 8 MiB of 44.1 kHz stereo, as it is stored.
+        WavCase{"AsMuchAsTheMixerKeeps", [] { return StereoFrames(kMixerKeepsFrames); }, true},
+        WavCase{"OneFrameMoreThanTheMixerKeeps", [] { return StereoFrames(kMixerKeepsFrames + 1); },
+                false},
+        // 22.05 kHz mono is kept in four times its size, but SDL converts it
+        // in a buffer of 16 times: the conversion's bound counts first.
+        WavCase{"CheapEnoughToConvert", [] { return Mono22k(3); }, true},
+        WavCase{"TooCostlyToConvert", [] { return Mono22k(5); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+std::string ReadLog(const std::filesystem::path& dir) {
+    std::ifstream in(dir / "Log.txt");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Refused from their headers alone, at once, and the log says why; the
+// same two files once took the start seconds and hundreds of megabytes.
+TEST_F(SoundTest, CostlySoundsAreRefusedAtOnceAndLogged) {
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(LoadSoundFile(Write("1.wav", ThreeHertz(8)).c_str(), 3, -1), -1);
+    EXPECT_EQ(LoadSoundFile(Write("2.wav", ThreeHertz(1)).c_str(), 3, -1), -1);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(250));
+    EXPECT_EQ(LoadSoundFile(Write("3.wav", StereoFrames(kMixerKeepsFrames + 1)).c_str(), 3, -1),
+              -1);
+    EXPECT_EQ(LoadSoundFile(Write("4.wav", Mono22k(5)).c_str(), 3, -1), -1);
+
+    const std::string log = ReadLog(dir());
+    EXPECT_NE(log.find("sound: 1.wav is refused: its rate of 3 Hz is one no sound card plays"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("sound: 3.wav is refused: it would take 8388612 bytes in the mixer"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("sound: 4.wav is refused: converting it would take"), std::string::npos)
+        << log;
+}
 
 TEST_F(SoundTest, MissingFileAndUnknownHandlesFail) {
     EXPECT_EQ(LoadSoundFile("\x91\x66\x8d\xde\\missing.wav", 3, -1), -1);
