@@ -25,6 +25,9 @@ void HideScreen();
 void ShowBlackFrame();
 // Shows the front buffer again if drawing went straight to it.
 void RefreshFrontIfDrawn();
+// The window was uncovered, or its size or pixels changed: the next frame
+// shows the whole window again, bars included.
+void RepaintWholeWindow();
 // SDL lost the renderer's textures (a reset graphics device): make them again.
 void RebuildScreenTextures();
 
