@@ -297,6 +297,10 @@ void ResizeWindow(int width, int height) {
     kit::PollEvents();
 }
 
+bool ShowsWithoutGpu() {
+    return window != nullptr && renderer == nullptr;
+}
+
 std::uint32_t WindowPixel(int x, int y) {
     if (window == nullptr) return 0;
     if (renderer == nullptr) return kit::WindowSurfacePixel(window, x, y);
