@@ -51,8 +51,6 @@ constexpr int kSpriteY = 370;
 constexpr int kDiscX = 320;
 constexpr int kDiscY = 340;
 constexpr int kTextCell = 16;
-// A lock of its own: the benchmarks may run while the game is open.
-constexpr const char* kWindowTitle = "swing-bench";
 constexpr const char* kStartUpChild = "--start-up-child=";
 
 // A case that cannot run marks the whole run failed, so that a benchmark that
@@ -61,6 +59,14 @@ bool anyFailed = false;
 void Fail(benchmark::State& state, const char* why) {
     anyFailed = true;
     state.SkipWithError(why);
+}
+
+// The kit lets one copy run per window class, so each benchmark process has
+// a class of its own: it may run while the game is open, and next to other
+// benchmark runs on the same machine.
+const char* WindowTitle() {
+    static const std::string title = "swing-bench-" + std::to_string(getpid());
+    return title.c_str();
 }
 
 // The sprite follows the mouse between x 160 and 220 during a play.
@@ -74,7 +80,7 @@ int SpriteX(std::int64_t frame) {
 class StartedKit {
   public:
     StartedKit() {
-        SetWindowTitle(kWindowTitle);
+        SetWindowTitle(WindowTitle());
         EnableLogFile(0);
         if (InitLibrary() != 0) return;
         started_ = true;
@@ -219,7 +225,7 @@ class StartedSdl {
         initialised_ = true;
         SDL_Rect bounds{0, 0, kWidth, kHeight};
         SDL_GetDisplayBounds(0, &bounds);
-        window_ = SDL_CreateWindow(kWindowTitle, bounds.x, bounds.y, bounds.w, bounds.h,
+        window_ = SDL_CreateWindow(WindowTitle(), bounds.x, bounds.y, bounds.w, bounds.h,
                                    SDL_WINDOW_BORDERLESS);
         if (window_ == nullptr) return;
         if (kind == Renderer::kSoftware) {
@@ -501,7 +507,7 @@ using Clock = std::chrono::steady_clock;
 // From InitLibrary to the first present of the title screen, as the game
 // starts: every picture, both sounds and the font loaded.
 std::int64_t KitStartUp() {
-    SetWindowTitle(kWindowTitle);
+    SetWindowTitle(WindowTitle());
     EnableLogFile(0);
     const Clock::time_point begin = Clock::now();
     if (InitLibrary() != 0) return -1;

@@ -32,7 +32,7 @@ for size in "${sizes[@]}"; do
     echo "== $size"
     DISPLAY=":$(cat "$work/display")" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
         "$build/bench/kit_bench" --benchmark_filter="$filter" --benchmark_repetitions=5 \
-        --benchmark_report_aggregates_only=true 2>/dev/null | grep -E '_median|ERROR'
+        --benchmark_report_aggregates_only=true 2>/dev/null | grep -E '_median|ERROR' || true
     kill "$xvfb"
     wait "$xvfb" 2>/dev/null || true
     xvfb=""
