@@ -109,8 +109,10 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
             focusLost = false;
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            kit::WindowSizeChanged();
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
-            kit::RepaintWholeWindow();
+            kit::WindowExposed();
             break;
         default:
             break;

@@ -243,8 +243,12 @@ void RefreshFrontIfDrawn() {
     ShowFront();
 }
 
-void RepaintWholeWindow() {
+void WindowSizeChanged() {
     kit::RepaintWholeWindowSurface();
+}
+
+void WindowExposed() {
+    kit::ResendWholeWindowSurface();
 }
 
 void RebuildScreenTextures() {

@@ -5,9 +5,10 @@
 #include "viewport.h"
 
 // Every present writes the picture's rectangle and sends only that to the
-// window system; the bars around it stay black in the window's pixels until
-// those are lost, so they are painted only when the window's pixels are new
-// or its size changed. A whole-number scale converts and enlarges in one
+// window system. The bars around it stay black in the window's pixels, so
+// they are painted only when those are new or the window's size changed,
+// and sent again only when the window system lost what it showed (the
+// window was uncovered). A whole-number scale converts and enlarges in one
 // pass; the shrink for screens smaller than the picture, and windows whose
 // pixels are not 32-bit RGB, go through SDL's scaling blit, which is slower
 // but takes any format.
@@ -19,7 +20,8 @@ namespace {
 SDL_Surface* paintedSurface = nullptr;
 int paintedW = 0;
 int paintedH = 0;
-bool wholeWindowStale = true;
+bool barsStale = true;
+bool wholeWindowUnsent = true;
 
 // The picture converted to 32 bits, for SDL's scaling blit; without alpha,
 // so that SDL copies rather than blends.
@@ -30,8 +32,8 @@ bool TakesExpandedPixels(const SDL_Surface* surface) {
     return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
 }
 
-bool NeedsWholeRepaint(const SDL_Surface* surface) {
-    return wholeWindowStale || surface != paintedSurface || surface->w != paintedW ||
+bool NeedsBars(const SDL_Surface* surface) {
+    return barsStale || surface != paintedSurface || surface->w != paintedW ||
            surface->h != paintedH;
 }
 
@@ -40,7 +42,8 @@ void PaintBars(SDL_Surface* surface) {
     paintedSurface = surface;
     paintedW = surface->w;
     paintedH = surface->h;
-    wholeWindowStale = false;
+    barsStale = false;
+    wholeWindowUnsent = true;
 }
 
 void BlitScaled(const std::uint16_t* picture, SDL_Surface* surface, SDL_Rect* target) {
@@ -67,7 +70,7 @@ void DrawPicture(const std::uint16_t* picture, SDL_Surface* surface, SDL_Rect* t
 }  // namespace
 
 bool OpenWindowSurface(SDL_Window* window) {
-    wholeWindowStale = true;
+    barsStale = true;
     return SDL_GetWindowSurface(window) != nullptr;
 }
 
@@ -75,7 +78,7 @@ void CloseWindowSurface() {
     if (converted != nullptr) SDL_FreeSurface(converted);
     converted = nullptr;
     paintedSurface = nullptr;
-    wholeWindowStale = true;
+    barsStale = true;
 }
 
 void ShowOnWindowSurface(SDL_Window* window, const std::uint16_t* picture) {
@@ -83,20 +86,24 @@ void ShowOnWindowSurface(SDL_Window* window, const std::uint16_t* picture) {
     // costs nothing while they stay.
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) return;
-    const bool whole = NeedsWholeRepaint(surface);
-    if (whole) PaintBars(surface);
+    if (NeedsBars(surface)) PaintBars(surface);
     const Viewport view = FitPicture(surface->w, surface->h);
     SDL_Rect target{view.x, view.y, view.w, view.h};
     DrawPicture(picture, surface, &target);
-    if (whole) {
+    if (wholeWindowUnsent) {
         SDL_UpdateWindowSurface(window);
+        wholeWindowUnsent = false;
     } else {
         SDL_UpdateWindowSurfaceRects(window, &target, 1);
     }
 }
 
 void RepaintWholeWindowSurface() {
-    wholeWindowStale = true;
+    barsStale = true;
+}
+
+void ResendWholeWindowSurface() {
+    wholeWindowUnsent = true;
 }
 
 std::uint32_t WindowSurfacePixel(SDL_Window* window, int x, int y) {

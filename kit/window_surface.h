@@ -16,9 +16,12 @@ void CloseWindowSurface();
 // Shows the 640x480 RGB565 picture as large as it fits, centred, with black
 // bars around it.
 void ShowOnWindowSurface(SDL_Window* window, const std::uint16_t* picture);
-// The window's pixels were lost or uncovered, or its size changed: the next
-// frame paints and sends the whole window, bars included.
+// The next frame paints the bars afresh and sends the whole window: the
+// window's size changed, and its pixels may be new.
 void RepaintWholeWindowSurface();
+// The next frame sends the whole window, bars included: the window system
+// lost what it showed, though the window's pixels still hold it.
+void ResendWholeWindowSurface();
 // A window pixel as last shown, 0xRRGGBB; 0 when there is no surface.
 std::uint32_t WindowSurfacePixel(SDL_Window* window, int x, int y);
 
