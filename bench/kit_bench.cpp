@@ -1,11 +1,18 @@
 // What the kit costs the game, each case next to the same work done with
-// plain SDL2 calls: the least that any kit on SDL could cost.
+// plain SDL2 calls, written the way a careful SDL programmer would: the
+// least that any kit on SDL could cost.
 //
 // Both sides draw 640x480 RGB565 frames in memory and show them over the
-// whole first display, letterboxed, through a streaming texture. The plain
-// side gets every help SDL offers: pictures converted to the screen's format
-// once, colour keys run-length encoded, texts rendered to surfaces ahead of
-// time. Names pair up: "<case>/kit" against "<case>/sdl".
+// whole first display, centred at the largest whole-number scale, with
+// black bars around. The plain side draws with SDL's blits on pictures
+// converted to the screen's format once, colour keys run-length encoded and
+// texts rendered to surfaces ahead of time. It shows a frame as SDL's own
+// documentation has it, through the renderer the kit uses in the same place:
+// a streaming texture in the window's pixel format, locked and filled with
+// SDL_ConvertPixels, copied to the picture's rectangle after the bars are
+// filled, and presented; with vsync where the kit has it (an accelerated
+// renderer), without where the kit draws in software. Names pair up:
+// "<case>/kit" against "<case>/sdl".
 //
 // Works in the build folder, next to the game's generated pictures and
 // sounds, and runs headless unless SDL_VIDEODRIVER names a driver.
@@ -30,6 +37,7 @@
 
 #include "game_texts.h"
 #include "kit.h"
+#include "kit_testing.h"
 
 extern char** environ;
 
@@ -43,8 +51,6 @@ constexpr int kSpriteY = 370;
 constexpr int kDiscX = 320;
 constexpr int kDiscY = 340;
 constexpr int kTextCell = 16;
-// A lock of its own: the benchmarks may run while the game is open.
-constexpr const char* kWindowTitle = "swing-bench";
 constexpr const char* kStartUpChild = "--start-up-child=";
 
 // A case that cannot run marks the whole run failed, so that a benchmark that
@@ -53,6 +59,14 @@ bool anyFailed = false;
 void Fail(benchmark::State& state, const char* why) {
     anyFailed = true;
     state.SkipWithError(why);
+}
+
+// The kit lets one copy run per window class, so each benchmark process has
+// a class of its own: it may run while the game is open, and next to other
+// benchmark runs on the same machine.
+const char* WindowTitle() {
+    static const std::string title = "swing-bench-" + std::to_string(getpid());
+    return title.c_str();
 }
 
 // The sprite follows the mouse between x 160 and 220 during a play.
@@ -66,7 +80,7 @@ int SpriteX(std::int64_t frame) {
 class StartedKit {
   public:
     StartedKit() {
-        SetWindowTitle(kWindowTitle);
+        SetWindowTitle(WindowTitle());
         EnableLogFile(0);
         if (InitLibrary() != 0) return;
         started_ = true;
@@ -167,26 +181,73 @@ TTF_Font* OpenGameFont() {
     return font;
 }
 
-// A window, renderer and texture as the kit makes them, a 640x480 RGB565
-// surface to draw in, and the pictures and font that drawing needs.
+// Where the kit shows its frames here: with an accelerated renderer, or in
+// software. The plain side follows it, so that both use the same renderer.
+enum class Renderer { kAccelerated, kSoftware };
+
+Renderer KitsRenderer() {
+    static const Renderer chosen = [] {
+        StartedKit kit;
+        return kit_testing::ShowsWithoutGpu() ? Renderer::kSoftware : Renderer::kAccelerated;
+    }();
+    return chosen;
+}
+
+// The picture at the largest whole-number scale that fits, centred, and the
+// black bars around it: the kit's layout.
+struct Layout {
+    SDL_Rect picture{0, 0, kWidth, kHeight};
+    std::array<SDL_Rect, 4> bars{};
+};
+
+Layout LayOut(int outputW, int outputH) {
+    const int scale = std::max(1, std::min(outputW / kWidth, outputH / kHeight));
+    Layout layout;
+    SDL_Rect& p = layout.picture;
+    p = {(outputW - kWidth * scale) / 2, (outputH - kHeight * scale) / 2, kWidth * scale,
+         kHeight * scale};
+    layout.bars = {{
+        {0, 0, p.x, outputH},                          // left
+        {p.x + p.w, 0, outputW - p.x - p.w, outputH},  // right
+        {p.x, 0, p.w, p.y},                            // top
+        {p.x, p.y + p.h, p.w, outputH - p.y - p.h},    // bottom
+    }};
+    return layout;
+}
+
+// A window over the first display as the kit makes it, the renderer the kit
+// uses here, a texture in the window's format, a 640x480 RGB565 surface to
+// draw in, and the pictures and font that drawing needs.
 class StartedSdl {
   public:
-    explicit StartedSdl(Uint32 subsystems = SDL_INIT_VIDEO) {
+    explicit StartedSdl(Renderer kind, Uint32 subsystems = SDL_INIT_VIDEO) {
         if (SDL_Init(subsystems) != 0) return;
         initialised_ = true;
         SDL_Rect bounds{0, 0, kWidth, kHeight};
         SDL_GetDisplayBounds(0, &bounds);
-        window_ = SDL_CreateWindow(kWindowTitle, bounds.x, bounds.y, bounds.w, bounds.h,
-                                   SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
+        window_ = SDL_CreateWindow(WindowTitle(), bounds.x, bounds.y, bounds.w, bounds.h,
+                                   SDL_WINDOW_BORDERLESS);
         if (window_ == nullptr) return;
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (kind == Renderer::kSoftware) {
+            // Onto the window's own pixels, not through an OpenGL texture.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        } else {
+            renderer_ = SDL_CreateRenderer(window_, -1,
+                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        }
         if (renderer_ == nullptr) return;
-        SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                                     kWidth, kHeight);
+        windowFormat_ = SDL_GetWindowPixelFormat(window_);
+        texture_ = SDL_CreateTexture(renderer_, windowFormat_, SDL_TEXTUREACCESS_STREAMING, kWidth,
+                                     kHeight);
+        int outputW = 0;
+        int outputH = 0;
+        SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+        layout_ = LayOut(outputW, outputH);
         screen.reset(
             SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 16, SDL_PIXELFORMAT_RGB565));
         if (texture_ == nullptr || !screen) return;
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
         if (TTF_Init() == 0) font_ = OpenGameFont();
         yellow = SDL_MapRGB(screen->format, 255, 255, 0);
     }
@@ -219,6 +280,7 @@ class StartedSdl {
 
     // The picture in the screen's format; white is see-through in keyed ones.
     Surface LoadPicture(const char* shiftJisPath, bool keyed) const {
+        if (!screen) return nullptr;
         Surface loaded(SDL_LoadBMP(NativePath(shiftJisPath).c_str()));
         if (!loaded) return nullptr;
         Surface picture(SDL_ConvertSurface(loaded.get(), screen->format, 0));
@@ -246,16 +308,26 @@ class StartedSdl {
         SDL_BlitSurface(picture.get(), nullptr, screen.get(), &at);
     }
 
-    // What the kit does to show a frame: take the system's events, upload,
-    // draw over the window, present.
+    // What the kit does to show a frame: take the system's events, convert
+    // the frame into the texture, fill the bars, copy it between them and
+    // present. Bars and picture cover the window once, with no clear that
+    // would write the picture's pixels twice.
     void Show() {
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
         }
-        SDL_UpdateTexture(texture_, nullptr, screen->pixels, screen->pitch);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+            SDL_ConvertPixels(kWidth, kHeight, SDL_PIXELFORMAT_RGB565, screen->pixels,
+                              screen->pitch, windowFormat_, pixels, pitch);
+            SDL_UnlockTexture(texture_);
+        }
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        for (const SDL_Rect& bar : layout_.bars) {
+            if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+        }
+        SDL_RenderCopy(renderer_, texture_, nullptr, &layout_.picture);
         SDL_RenderPresent(renderer_);
     }
 
@@ -272,6 +344,8 @@ class StartedSdl {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    Uint32 windowFormat_ = SDL_PIXELFORMAT_UNKNOWN;
+    Layout layout_;
     TTF_Font* font_ = nullptr;
 };
 
@@ -314,7 +388,7 @@ void KitPlay(benchmark::State& state, Showing showing) {
 }
 
 void SdlPlay(benchmark::State& state, Showing showing) {
-    StartedSdl sdl;
+    StartedSdl sdl(KitsRenderer());
     sdl.LoadPlayPictures();
     if (const char* problem = sdl.Problem()) return Fail(state, problem);
     const Surface points = sdl.RenderText(texts::kPoints, 45);
@@ -340,7 +414,7 @@ void KitResult(benchmark::State& state, int points) {
 }
 
 void SdlResult(benchmark::State& state, int points) {
-    StartedSdl sdl;
+    StartedSdl sdl(KitsRenderer());
     sdl.LoadPlayPictures();
     if (const char* problem = sdl.Problem()) return Fail(state, problem);
     const Surface thisMuch = sdl.RenderText(texts::kThisIsWhatYouGot, 0);
@@ -365,7 +439,7 @@ void KitDisc(benchmark::State& state, int radius) {
 }
 
 void SdlDisc(benchmark::State& state, int radius) {
-    StartedSdl sdl;
+    StartedSdl sdl(KitsRenderer());
     if (!sdl.screen) return Fail(state, "SDL gives no screen");
     for (auto _ : state) FillDisc(sdl.screen.get(), kDiscX, kDiscY, radius, sdl.yellow);
 }
@@ -408,7 +482,7 @@ void KitTexts(benchmark::State& state) {
 }
 
 void SdlTexts(benchmark::State& state) {
-    StartedSdl sdl;
+    StartedSdl sdl(KitsRenderer());
     sdl.LoadPlayPictures();
     if (const char* problem = sdl.Problem()) return Fail(state, problem);
     std::array<Surface, kFormattedTexts.size()> rendered;
@@ -433,7 +507,7 @@ using Clock = std::chrono::steady_clock;
 // From InitLibrary to the first present of the title screen, as the game
 // starts: every picture, both sounds and the font loaded.
 std::int64_t KitStartUp() {
-    SetWindowTitle(kWindowTitle);
+    SetWindowTitle(WindowTitle());
     EnableLogFile(0);
     const Clock::time_point begin = Clock::now();
     if (InitLibrary() != 0) return -1;
@@ -459,14 +533,15 @@ std::int64_t KitStartUp() {
     return complete ? std::chrono::nanoseconds(end - begin).count() : -1;
 }
 
-// The same start in plain SDL: window, renderer, texture, the five pictures
+// The same start in plain SDL on the kit's renderer: window, renderer,
+// texture, the pads (the game takes a pad button too), the five pictures
 // converted, the audio device and both sounds, the font, the title screen
 // drawn and presented with the kit's 1 ms sleep after it.
-std::int64_t SdlStartUp() {
+std::int64_t SdlStartUp(Renderer kind) {
     const Clock::time_point begin = Clock::now();
     std::int64_t elapsed = -1;
     {
-        StartedSdl sdl(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
+        StartedSdl sdl(kind, SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER);
         sdl.LoadPlayPictures();
         sdl.title = sdl.LoadPicture(texts::kTitlePicture, false);
         if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) return -1;
@@ -491,17 +566,24 @@ std::int64_t SdlStartUp() {
     return elapsed;
 }
 
+// The child is told which renderer the plain side uses: finding out starts
+// the kit, which would warm up the libraries the start is to load.
+constexpr const char* kSdlSoftware = "sdl-software";
+constexpr const char* kSdlAccelerated = "sdl-accelerated";
+
 int RunStartUpChild(const char* side) {
-    const std::int64_t elapsed = std::strcmp(side, "kit") == 0   ? KitStartUp()
-                                 : std::strcmp(side, "sdl") == 0 ? SdlStartUp()
-                                                                 : -1;
+    const std::int64_t elapsed =
+        std::strcmp(side, "kit") == 0             ? KitStartUp()
+        : std::strcmp(side, kSdlSoftware) == 0    ? SdlStartUp(Renderer::kSoftware)
+        : std::strcmp(side, kSdlAccelerated) == 0 ? SdlStartUp(Renderer::kAccelerated)
+                                                  : -1;
     std::printf("%lld\n", static_cast<long long>(elapsed));
     return elapsed < 0 ? 1 : 0;
 }
 
 // Runs one start in a fresh copy of this program; its time in seconds, or a
 // negative value when it failed.
-double TimeStartUp(const char* side) {
+double TimeStartUp(const std::string& side) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return -1;
     posix_spawn_file_actions_t actions;
@@ -529,8 +611,11 @@ double TimeStartUp(const char* side) {
 }
 
 void StartUp(benchmark::State& state, const char* side) {
+    const std::string child = std::strcmp(side, "kit") == 0           ? side
+                              : KitsRenderer() == Renderer::kSoftware ? kSdlSoftware
+                                                                      : kSdlAccelerated;
     for (auto _ : state) {
-        const double seconds = TimeStartUp(side);
+        const double seconds = TimeStartUp(child);
         if (seconds < 0) return Fail(state, "the start failed");
         state.SetIterationTime(seconds);
     }

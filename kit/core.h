@@ -25,6 +25,11 @@ void HideScreen();
 void ShowBlackFrame();
 // Shows the front buffer again if drawing went straight to it.
 void RefreshFrontIfDrawn();
+// The next frame shows the whole window again, bars included: they are
+// painted afresh after a change of size, and sent again once the window
+// system has lost what it showed (the window was uncovered).
+void WindowSizeChanged();
+void WindowExposed();
 // SDL lost the renderer's textures (a reset graphics device): make them again.
 void RebuildScreenTextures();
 

@@ -108,6 +108,12 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             focusLost = false;
             break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            kit::WindowSizeChanged();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            kit::WindowExposed();
+            break;
         default:
             break;
     }

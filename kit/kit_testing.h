@@ -30,6 +30,9 @@ void ResizeWindow(int width, int height);
 void MouseWindowPosition(int* x, int* y);
 // A pixel of the window as last presented, 0xRRGGBB.
 std::uint32_t WindowPixel(int x, int y);
+// True when the kit shows its frames on the window's own pixels rather than
+// through an accelerated renderer.
+bool ShowsWithoutGpu();
 
 // Called each time the kit sleeps its millisecond while it waits (for a
 // press, or for the window to be active again): a test feeds the next events

@@ -5,15 +5,18 @@
 #include <utility>
 #include <vector>
 
+#include "blit_expand.h"
 #include "core.h"
 #include "internal.h"
 #include "kit_testing.h"
 #include "viewport.h"
+#include "window_surface.h"
 
-// The game draws into 640x480 RGB565 buffers held in memory; a present
-// uploads one to a streaming texture in the window's own pixel format and
-// draws it over the whole window, letterboxed, nearest-neighbour, on the
-// vertical blank where the renderer has one.
+// The game draws into 640x480 RGB565 buffers held in memory; a present shows
+// one over the whole window, letterboxed, nearest-neighbour. With a GPU it
+// is uploaded to a streaming texture in the window's own pixel format and
+// drawn on the vertical blank; without one it is written straight into the
+// window's pixels (window_surface.cpp).
 //
 // There are two buffers. The front one is the picture on the screen; the back
 // one is where a frame is drawn, and a present exchanges the two (so the back
@@ -24,6 +27,7 @@
 namespace {
 
 SDL_Window* window = nullptr;
+// Both null when the picture goes straight to the window's pixels.
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
 bool hidden = false;
@@ -94,24 +98,8 @@ void AskForFullScreen() {
                     reinterpret_cast<const unsigned char*>(&fullScreen), 1);
 }
 
-SDL_Renderer* MakeRenderer() {
-    if (GpuRendererWorthIt()) {
-        if (SDL_Renderer* gpu = SDL_CreateRenderer(
-                window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC))
-            return gpu;
-        kit::Log("Screen: no accelerated renderer (%s); drawing in software", SDL_GetError());
-    }
-    // Straight onto the window's own pixels: unless told not to, SDL backs
-    // them with an OpenGL texture and brings the software OpenGL back in.
-    // There is no vertical blank to wait for here; the game's own 17 ms
-    // pacing still spaces the frames.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-}
-
-// A texture in the window's format lets the software renderer stretch it
-// with a plain copy per pixel; in any other format SDL converts every pixel
-// of the window on every present, several times slower.
+// A texture in the window's format is uploaded as it is converted; in any
+// other format the renderer converts it again on every present.
 bool MakeTexture() {
     const Uint32 windowFormat = SDL_GetWindowPixelFormat(window);
     const bool direct =
@@ -125,13 +113,19 @@ bool MakeTexture() {
     return true;
 }
 
-// Each channel's top bits repeated into its low bits, so white stays white.
-constexpr std::uint32_t ToXrgb8888(std::uint16_t pixel) {
-    const std::uint32_t red = pixel >> 11;
-    const std::uint32_t green = (pixel >> 5) & 0x3F;
-    const std::uint32_t blue = pixel & 0x1F;
-    return 0xFF000000u | ((red << 3 | red >> 2) << 16) | ((green << 2 | green >> 4) << 8) |
-           (blue << 3 | blue >> 2);
+// An accelerated renderer, or else the window's own pixels.
+bool OpenPresentation() {
+    if (GpuRendererWorthIt()) {
+        renderer =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (renderer != nullptr) return MakeTexture();
+        kit::Log("Screen: no accelerated renderer (%s); drawing in software", SDL_GetError());
+    }
+    // Unless told not to, SDL backs the window's pixels with an OpenGL
+    // texture and brings the software OpenGL back in. There is no vertical
+    // blank to wait for here; the game's own 17 ms pacing spaces the frames.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return kit::OpenWindowSurface(window);
 }
 
 void UploadFront() {
@@ -142,25 +136,20 @@ void UploadFront() {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
-    for (int y = 0; y < kit::kScreenHeight; ++y) {
-        const std::uint16_t* from = frontBuffer.data() + y * kit::kScreenWidth;
-        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-        std::transform(from, from + kit::kScreenWidth, to, ToXrgb8888);
-    }
+    kit::ExpandPicture(frontBuffer.data(), kit::kScreenWidth, kit::kScreenHeight, 1, pixels, pitch);
     SDL_UnlockTexture(texture);
 }
 
-void ShowFront() {
-    if (renderer == nullptr || texture == nullptr || hidden) return;
+void ShowWithRenderer() {
+    if (texture == nullptr) return;
     UploadFront();
     int outputW = 0;
     int outputH = 0;
     SDL_GetRendererOutputSize(renderer, &outputW, &outputH);
     const kit::Viewport view = kit::FitPicture(outputW, outputH);
     const SDL_Rect target{view.x, view.y, view.w, view.h};
-    // Black bars and the picture between them write every pixel of the
-    // window once; clearing it all first would write the picture's twice,
-    // which in software is a quarter of the present.
+    // Black bars and the picture between them cover the window once, with
+    // no clear that would write the picture's pixels twice.
     const SDL_Rect bars[] = {
         {0, 0, view.x, outputH},                                       // left
         {view.x + view.w, 0, outputW - view.x - view.w, outputH},      // right
@@ -173,6 +162,15 @@ void ShowFront() {
     }
     SDL_RenderCopy(renderer, texture, nullptr, &target);
     SDL_RenderPresent(renderer);
+}
+
+void ShowFront() {
+    if (window == nullptr || hidden) return;
+    if (renderer != nullptr) {
+        ShowWithRenderer();
+    } else {
+        kit::ShowOnWindowSurface(window, frontBuffer.data());
+    }
 }
 
 }  // namespace
@@ -202,9 +200,8 @@ bool OpenScreen(const std::string& titleUtf8) {
     }
     AskForFullScreen();
     SDL_ShowWindow(window);
-    renderer = MakeRenderer();
-    if (renderer == nullptr || !MakeTexture()) {
-        Log("Screen: no renderer or texture: %s", SDL_GetError());
+    if (!OpenPresentation()) {
+        Log("Screen: no renderer, texture or window pixels: %s", SDL_GetError());
         CloseScreen();
         return false;
     }
@@ -226,6 +223,7 @@ void CloseScreen() {
     if (window != nullptr) SDL_ShowCursor(SDL_ENABLE);
     if (texture != nullptr) SDL_DestroyTexture(texture);
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    kit::CloseWindowSurface();
     if (window != nullptr) SDL_DestroyWindow(window);
     texture = nullptr;
     renderer = nullptr;
@@ -252,6 +250,14 @@ void RefreshFrontIfDrawn() {
     if (!frontDrawn) return;
     frontDrawn = false;
     ShowFront();
+}
+
+void WindowSizeChanged() {
+    kit::RepaintWholeWindowSurface();
+}
+
+void WindowExposed() {
+    kit::ResendWholeWindowSurface();
 }
 
 void RebuildScreenTextures() {
@@ -304,8 +310,13 @@ void ResizeWindow(int width, int height) {
     kit::PollEvents();
 }
 
+bool ShowsWithoutGpu() {
+    return window != nullptr && renderer == nullptr;
+}
+
 std::uint32_t WindowPixel(int x, int y) {
-    if (renderer == nullptr) return 0;
+    if (window == nullptr) return 0;
+    if (renderer == nullptr) return kit::WindowSurfacePixel(window, x, y);
     const SDL_Rect one{x, y, 1, 1};
     std::uint32_t pixel = 0;
     SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGB888, &pixel, 4);

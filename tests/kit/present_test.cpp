@@ -22,37 +22,76 @@ std::uint16_t Pattern(int x, int y) {
     return kit::ToRgb565((x * 8) & 0xFF, (y * 4) & 0xFF, ((x + y) & 1) * 255);
 }
 
+void DrawPattern() {
+    std::uint16_t* pixels = kit::TargetPixels();
+    for (int y = 0; y < kit::kScreenHeight; ++y)
+        for (int x = 0; x < kit::kScreenWidth; ++x)
+            pixels[y * kit::kScreenWidth + x] = Pattern(x, y);
+}
+
+void ExpectBlackAround(const kit::Viewport& v) {
+    if (v.x > 0) {
+        EXPECT_EQ(kit_testing::WindowPixel(v.x - 1, v.y), 0u);
+        EXPECT_EQ(kit_testing::WindowPixel(v.x + v.w, v.y + v.h - 1), 0u);
+    }
+    if (v.y > 0) {
+        EXPECT_EQ(kit_testing::WindowPixel(v.x, v.y - 1), 0u);
+        EXPECT_EQ(kit_testing::WindowPixel(v.x + v.w - 1, v.y + v.h), 0u);
+    }
+}
+
+// Whole-number scales of 1 to 4, with and without bars, one after another
+// in the same window, as when the player changes the screen's mode.
 TEST_F(PresentTest, ShowsThePictureScaledInsideBlackBars) {
     struct Size {
         int w, h;
     };
-    for (const Size size : {Size{1920, 1080}, Size{1280, 1024}, Size{800, 600}}) {
+    for (const Size size : {Size{1920, 1080}, Size{1280, 1024}, Size{800, 600}, Size{640, 480},
+                            Size{1920, 1440}, Size{3840, 2160}}) {
         SCOPED_TRACE(testing::Message() << size.w << "x" << size.h);
         kit_testing::ResizeWindow(size.w, size.h);
-        std::uint16_t* pixels = kit::TargetPixels();
-        for (int y = 0; y < kit::kScreenHeight; ++y)
-            for (int x = 0; x < kit::kScreenWidth; ++x)
-                pixels[y * kit::kScreenWidth + x] = Pattern(x, y);
+        DrawPattern();
         PresentBackScreen();
 
         const kit::Viewport v = kit::FitPicture(size.w, size.h);
-        // Each picture pixel fills the window pixels whose centres fall in it.
+        const int scale = v.w / kit::kScreenWidth;
+        // Every window pixel of a picture pixel's square shows it.
         for (const int x : {0, 1, 2, 170, 319, 320, 638, 639}) {
             for (const int y : {0, 1, 240, 478, 479}) {
-                const int windowX = v.x + ((2 * x + 1) * v.w) / (2 * kit::kScreenWidth);
-                const int windowY = v.y + ((2 * y + 1) * v.h) / (2 * kit::kScreenHeight);
-                EXPECT_EQ(Shown(kit_testing::WindowPixel(windowX, windowY)), Pattern(x, y))
-                    << "picture " << x << "," << y;
+                for (const int corner : {0, scale - 1}) {
+                    const int windowX = v.x + x * scale + corner;
+                    const int windowY = v.y + y * scale + corner;
+                    EXPECT_EQ(Shown(kit_testing::WindowPixel(windowX, windowY)), Pattern(x, y))
+                        << "picture " << x << "," << y << " corner " << corner;
+                }
             }
         }
-        if (v.x > 0) {
-            EXPECT_EQ(kit_testing::WindowPixel(v.x - 1, v.y), 0u);
-            EXPECT_EQ(kit_testing::WindowPixel(v.x + v.w, v.y + v.h - 1), 0u);
+        ExpectBlackAround(v);
+    }
+}
+
+// A screen smaller than the picture shows it shrunk by half here: every
+// other picture pixel, sampled at the window pixel's centre.
+TEST_F(PresentTest, ShrinksThePictureOnScreensSmallerThanIt) {
+    struct Size {
+        int w, h;
+    };
+    for (const Size size : {Size{320, 240}, Size{400, 240}}) {
+        SCOPED_TRACE(testing::Message() << size.w << "x" << size.h);
+        kit_testing::ResizeWindow(size.w, size.h);
+        DrawPattern();
+        PresentBackScreen();
+
+        const kit::Viewport v = kit::FitPicture(size.w, size.h);
+        ASSERT_EQ(v.w, 320);
+        for (const int windowX : {0, 1, 100, 319}) {
+            for (const int windowY : {0, 1, 120, 239}) {
+                EXPECT_EQ(Shown(kit_testing::WindowPixel(v.x + windowX, v.y + windowY)),
+                          Pattern(2 * windowX + 1, 2 * windowY + 1))
+                    << "window " << windowX << "," << windowY;
+            }
         }
-        if (v.y > 0) {
-            EXPECT_EQ(kit_testing::WindowPixel(v.x, v.y - 1), 0u);
-            EXPECT_EQ(kit_testing::WindowPixel(v.x + v.w - 1, v.y + v.h), 0u);
-        }
+        ExpectBlackAround(v);
     }
 }
 
