@@ -60,7 +60,6 @@ for size in "${sizes[@]}"; do
     done
     after=$(cpu_ticks "$game")
     end=$(date +%s.%N)
-    xwd -root | convert xwd:- "/tmp/swing-play-$size.png" 2>/dev/null || true
 
     hwm=$(awk '/VmHWM/ {print $2}' "/proc/$game/status")
     threads=$(awk '/Threads/ {print $2}' "/proc/$game/status")
