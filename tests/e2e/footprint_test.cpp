@@ -5,23 +5,10 @@
 // bound does not hold for them.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <string>
-
 #include "swing_driver.h"
 
 namespace e2e {
 namespace {
-
-// A field of /proc/<pid>/status, such as "VmHWM" (in kB); -1 when missing.
-long StatusField(pid_t pid, const std::string& name) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(name + ":", 0) == 0) return std::stol(line.substr(name.size() + 1));
-    }
-    return -1;
-}
 
 class Footprint : public ::testing::TestWithParam<ScreenSize> {};
 
@@ -35,7 +22,7 @@ TEST_P(Footprint, PlaysWithoutOpenGlInUnderSixtyFourMegabytes) {
 
     const pid_t pid = game.process().pid();
     EXPECT_EQ(MappedFileWith(pid, {"libGL", "_dri.so", "libLLVM"}), "");
-    const long peakKb = StatusField(pid, "VmHWM");
+    const long peakKb = game.process().PeakResidentKiB();
     EXPECT_GT(peakKb, 0);
     EXPECT_LT(peakKb, 64 * 1024);
     EXPECT_EQ(game.PressEscapeToQuit(), 0);
